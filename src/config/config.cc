@@ -1,0 +1,103 @@
+#include "config/config.h"
+
+#include <string_view>
+
+#include "run/run_state.h"
+#include "text/ascii_case.h"
+#include "text/line_file.h"
+
+namespace {
+
+constexpr std::string_view kConfigFileName = "velkoran.cfg";
+constexpr std::string_view kDefaultDriversListFileName = "Mame Drivers List.txt";
+
+constexpr std::string_view kDefaultConfigLines[] = {
+    "Ayuda/Help:",
+    "",
+    "Mame Path = Ruta donde tengas el mame / Path where you have the mame executable",
+    "Destiny Path = Ruta para guardar las sublistas / Path for saving the sublists",
+    "Mame Drivers List FileName = Nombre de archivo para el par\xA0metro -cld / Filename for the -cld parameter",
+    "Job list by default = Yes/S\xA1/No",
+    "",
+    "[config]",
+    "Mame Path = ",
+    "Destiny Path = ",
+    "Mame Drivers List FileName = ",
+    "Job list by default = no",
+};
+
+// The value of a settings line for `key`: after the first "=" past the key,
+// leading blanks skipped, then one quote dropped from each end. False when
+// the line is no settings line for the key or has no "=".
+bool SettingValue(const Str255& line, std::string_view key, Str255* value) {
+  const std::string_view text = line.view();
+  if (text.size() <= key.size() || text.substr(0, key.size()) != key) return false;
+  const std::size_t equals = text.find('=', key.size());
+  if (equals == std::string_view::npos) return false;
+  std::size_t start = equals + 1;
+  while (start < text.size() && text[start] == ' ') ++start;
+  Str255 result(text.substr(start));
+  if (!result.empty() && result[0] == '"') result.DropFirst();
+  if (!result.empty() && result.back() == '"') result.DropLast();
+  *value = result;
+  return true;
+}
+
+Str255 DirectoryValue(Str255 value) {
+  if (value.empty() || value.back() != '\\') value.Append('\\');
+  if (value == "\\") value.Clear();
+  return value;
+}
+
+void WriteDefaultConfig() {
+  LineFile file;
+  CreateForWriting(file, kConfigFileName);
+  for (std::string_view line : kDefaultConfigLines) WriteLine(file, line);
+  CloseFile(file);
+  const Str255 shown = ToUpperAscii(kConfigFileName);
+  WriteLine(Console(), "");
+  WriteLine(Console(), "- Archivo de configuraci\xA2n " + shown + " creado -");
+  WriteLine(Console(), "- " + shown + " config file created -");
+  WriteLine(Console(), "");
+}
+
+}  // namespace
+
+void ApplySettingsLine(RunConfig& config, const Str255& line) {
+  Str255 value;
+  if (SettingValue(line, "Mame Path", &value)) {
+    config.MamePath = DirectoryValue(value);
+  } else if (SettingValue(line, "Destiny Path", &value)) {
+    config.DestinyPath = DirectoryValue(value);
+  } else if (SettingValue(line, "Mame Drivers List FileName", &value)) {
+    config.DriversListFileName = value.empty() ? Str255(kDefaultDriversListFileName) : value;
+  } else if (SettingValue(line, "Job list by default", &value)) {
+    if (value.empty()) {
+      config.JobListByDefault = false;
+    } else {
+      const char first = ToLowerAscii(value)[0];
+      if (first == 'y' || first == 's') config.JobListByDefault = true;
+      if (first == 'n') config.JobListByDefault = false;
+    }
+  }
+}
+
+void LoadConfig() {
+  RunConfig& config = Run.Config;
+  config = RunConfig{};
+  LineFile file;
+  if (!TryOpenForReading(file, kConfigFileName)) {
+    WriteDefaultConfig();
+    return;
+  }
+  bool in_settings = false;
+  while (!in_settings) {
+    const Str255 line = ReadLine(file);
+    if (AtEndOfFile(file)) break;
+    in_settings = line == "[config]";
+  }
+  if (in_settings) {
+    while (!AtEndOfFile(file)) ApplySettingsLine(config, ReadLine(file));
+  }
+  CloseFile(file);
+}

@@ -1,0 +1,23 @@
+// velkoran.cfg: the four settings of a run, or a commented default file
+// written in its place when it cannot be opened.
+#ifndef VELKORAN_CONFIG_CONFIG_H_
+#define VELKORAN_CONFIG_CONFIG_H_
+
+#include "text/str255.h"
+
+struct RunConfig {
+  Str255 MamePath;     // empty (the current directory) or ending in "\"
+  Str255 DestinyPath;  // empty (the current directory) or ending in "\"
+  Str255 DriversListFileName = "Mame Drivers List.txt";
+  bool JobListByDefault = false;
+};
+
+// Fills Run.Config from velkoran.cfg, or writes the default file and keeps
+// the defaults.
+void LoadConfig();
+
+// Applies one line read after "[config]" to `config`; a line that is no
+// settings line changes nothing.
+void ApplySettingsLine(RunConfig& config, const Str255& line);
+
+#endif  // VELKORAN_CONFIG_CONFIG_H_

@@ -1,0 +1,90 @@
+#include "listing/capture.h"
+
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+#include "run/run_state.h"
+#include "text/file_system.h"
+#include "text/line_file.h"
+
+namespace {
+
+// xorshift32, seeded once per name search.
+struct Random {
+  std::uint32_t state;
+  std::uint32_t Next() {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+  }
+  // A whole number from 0 to `count` - 1, each equally likely.
+  std::uint32_t Below(std::uint32_t count) {
+    const std::uint32_t limit = UINT32_MAX - UINT32_MAX % count;
+    std::uint32_t value;
+    do value = Next(); while (value >= limit);
+    return value % count;
+  }
+};
+
+bool NeedsQuotes(std::string_view command) {
+  for (char c : command) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '\\' ||
+                       c == ':' || c == '.' || c == '_' || c == '-';
+    if (!plain) return true;
+  }
+  return false;
+}
+
+void PrintFailure(std::string_view spanish, std::string_view english) {
+  WriteLine(Console(), "");
+  WriteLine(Console(), spanish);
+  WriteLine(Console(), english);
+  WriteLine(Console(), "");
+}
+
+}  // namespace
+
+Str255 MakeTempListName() {
+  Random random{platform::TickCount() | 1u};  // xorshift needs a non-zero state
+  Str255 name;
+  do {
+    name.Clear();
+    for (int i = 0; i < 12; ++i) name.Append(i == 8 ? '.' : static_cast<char>('A' + random.Below(25)));
+  } while (PathExists(name));
+  return name;
+}
+
+bool BuildCaptureArguments(const Str255& mame_path, const Str255& mame_exe, const Str255& list, Str255* arguments) {
+  const std::string mame = std::string(mame_path.view()) + std::string(mame_exe.view());
+  std::string line;
+  if (NeedsQuotes(mame)) {
+    line = "/c \"\"" + mame + "\" -listsourcefile >" + std::string(list.view()) + "\"";
+  } else {
+    line = "/c " + mame + " -listsourcefile >" + std::string(list.view());
+  }
+  if (line.size() > Str255::kCapacity) return false;
+  *arguments = Str255(line);
+  return true;
+}
+
+bool CaptureDriverList() {
+  Str255 found;
+  if (!platform::FindMameExecutable(Run.Config.MamePath, &found)) {
+    PrintFailure("Mame no encontrado.", "Mame not found.");
+    return false;
+  }
+  Run.TempListName = MakeTempListName();
+  Run.MameExeName = found;
+  Str255 arguments;
+  if (BuildCaptureArguments(Run.Config.MamePath, Run.MameExeName, Run.TempListName, &arguments)) {
+    platform::RunChildAndWait(Run.CommandInterpreter, arguments);
+  }
+  if (!PathExists(Run.TempListName)) {
+    PrintFailure("No se ha podido crear la lista de drivers interna.",
+                 "This program could not create the intern driver list.");
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,23 @@
+// Running MAME with "-listsourcefile" into the internal driver list, a
+// temporary file in the current directory.
+#ifndef VELKORAN_LISTING_CAPTURE_H_
+#define VELKORAN_LISTING_CAPTURE_H_
+
+#include "text/str255.h"
+
+// Finds "mame*.exe" in the MAME path and has the command interpreter run it
+// into a fresh temporary file. False, with the reason printed, when MAME or
+// the file is missing afterwards.
+bool CaptureDriverList();
+
+// A 12-byte name, 8 letters "." 3 letters, from "A" to "Y", that no entry of
+// the current directory has.
+Str255 MakeTempListName();
+
+// The interpreter's arguments for running `mame` (path and executable name)
+// into `list`. A name with characters that cmd.exe would split or treat
+// specially is quoted. False when the arguments would not fit in 255 bytes:
+// a cut line could redirect MAME into a stray file.
+bool BuildCaptureArguments(const Str255& mame_path, const Str255& mame_exe, const Str255& list, Str255* arguments);
+
+#endif  // VELKORAN_LISTING_CAPTURE_H_

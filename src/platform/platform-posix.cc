@@ -1,0 +1,277 @@
+// The seam on POSIX systems. Names arrive in Windows style: every "\" is
+// turned into "/" before the file system sees them. Exclusive use of a file
+// is an exclusive, non-blocking flock, so a file that another process holds
+// that way gives "Access denied", as a file opened without sharing does on
+// Windows.
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdio.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/platform.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+std::string NativeName(const Str255& name) {
+  std::string native(name.view());
+  for (char& c : native) {
+    if (c == '\\') c = '/';
+  }
+  return native;
+}
+
+bool ParentDirectoryExists(const std::string& native) {
+  const std::size_t slash = native.rfind('/');
+  if (slash == std::string::npos) return true;
+  const std::string parent = slash == 0 ? "/" : native.substr(0, slash);
+  struct stat info;
+  return stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+IoResult FromErrno(int error, const std::string& native) {
+  switch (error) {
+    case ENOENT:
+      if (native.empty() || !ParentDirectoryExists(native)) return {IoStatus::kInvalidFilename, 0};
+      return {IoStatus::kFileNotFound, 0};
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return {IoStatus::kInvalidFilename, 0};
+    case EMFILE:
+    case ENFILE:
+      return {IoStatus::kTooManyOpenFiles, 0};
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+    case EWOULDBLOCK:
+      return {IoStatus::kAccessDenied, 0};
+    case EBADF:
+      return {IoStatus::kInvalidHandle, 0};
+    case ENOSPC:
+    case EFBIG:
+      return {IoStatus::kDiskFull, 0};
+    default:
+      return {IoStatus::kOther, static_cast<std::uint32_t>(error)};
+  }
+}
+
+// Takes the exclusive lock, or closes the descriptor and says why not.
+IoResult LockOrClose(int fd, const std::string& native) {
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) return {};
+  const int error = errno;
+  close(fd);
+  return FromErrno(error == EWOULDBLOCK ? EACCES : error, native);
+}
+
+bool IsReadOnly(const struct stat& info) {
+  // Root may write anything; a file without any write bit still counts as
+  // read-only here, as the read-only attribute does on Windows.
+  return S_ISREG(info.st_mode) && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+// Holds the exclusive lock for a moment: whether another process has the file.
+bool InUse(const std::string& native) {
+  const int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  const bool busy = flock(fd, LOCK_EX | LOCK_NB) != 0;
+  close(fd);
+  return busy;
+}
+
+bool MatchesMamePattern(const char* name) {
+  // "mame*.exe", letters in any case, as the Windows directory search has it.
+  const std::string entry(name);
+  if (entry.size() < 8) return false;
+  std::string lower = entry;
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  return lower.compare(0, 4, "mame") == 0 && lower.compare(lower.size() - 4, 4, ".exe") == 0;
+}
+
+}  // namespace
+
+IoResult OpenForReading(const Str255& name, FileHandle* file) {
+  const std::string native = NativeName(name);
+  const int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return FromErrno(errno, native);
+  struct stat info;
+  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    close(fd);
+    return {IoStatus::kAccessDenied, 0};
+  }
+  const IoResult locked = LockOrClose(fd, native);
+  if (!locked.ok()) return locked;
+  file->value = fd;
+  return {};
+}
+
+IoResult CreateForWriting(const Str255& name, FileHandle* file) {
+  const std::string native = NativeName(name);
+  struct stat info;
+  if (lstat(native.c_str(), &info) == 0 && IsReadOnly(info)) return {IoStatus::kAccessDenied, 0};
+  // Not truncated on open: a file that another process holds stays whole.
+  const int fd = open(native.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return FromErrno(errno, native);
+  const IoResult locked = LockOrClose(fd, native);
+  if (!locked.ok()) return locked;
+  if (ftruncate(fd, 0) != 0) {
+    const int error = errno;
+    close(fd);
+    return FromErrno(error, native);
+  }
+  file->value = fd;
+  return {};
+}
+
+IoResult Read(FileHandle file, void* buffer, std::size_t size, std::size_t* got) {
+  for (;;) {
+    const ssize_t count = read(static_cast<int>(file.value), buffer, size);
+    if (count >= 0) {
+      *got = static_cast<std::size_t>(count);
+      return {};
+    }
+    if (errno != EINTR) return FromErrno(errno, "");
+  }
+}
+
+IoResult Write(FileHandle file, const void* buffer, std::size_t size) {
+  const char* bytes = static_cast<const char*>(buffer);
+  while (size > 0) {
+    const ssize_t count = write(static_cast<int>(file.value), bytes, size);
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      return FromErrno(errno, "");
+    }
+    if (count == 0) return {IoStatus::kDiskFull, 0};
+    bytes += count;
+    size -= static_cast<std::size_t>(count);
+  }
+  return {};
+}
+
+IoResult Close(FileHandle file) {
+  if (close(static_cast<int>(file.value)) != 0) return FromErrno(errno, "");
+  return {};
+}
+
+FileHandle StandardOutput() {
+  // A reader that goes away must give a failed write, not a killed process.
+  static const bool pipe_signal_ignored = signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+  (void)pipe_signal_ignored;
+  return FileHandle{STDOUT_FILENO};
+}
+
+bool EntryExists(const Str255& name) {
+  if (name.empty()) return false;
+  struct stat info;
+  return lstat(NativeName(name).c_str(), &info) == 0;
+}
+
+bool DirectoryExists(const Str255& path) {
+  if (path.empty()) return true;
+  struct stat info;
+  return stat(NativeName(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool FindMameExecutable(const Str255& path, Str255* name) {
+  const std::string native = path.empty() ? std::string(".") : NativeName(path);
+  DIR* directory = opendir(native.c_str());
+  if (directory == nullptr) return false;
+  bool found = false;
+  while (const dirent* entry = readdir(directory)) {
+    if (MatchesMamePattern(entry->d_name)) {
+      *name = Str255(entry->d_name);
+      found = true;
+      break;
+    }
+  }
+  closedir(directory);
+  return found;
+}
+
+bool Rename(const Str255& from, const Str255& to) {
+  const std::string old_name = NativeName(from);
+  const std::string new_name = NativeName(to);
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+  if (renameat2(AT_FDCWD, old_name.c_str(), AT_FDCWD, new_name.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+  struct stat info;
+  if (lstat(new_name.c_str(), &info) == 0) return false;
+  return rename(old_name.c_str(), new_name.c_str()) == 0;
+}
+
+bool Delete(const Str255& name) {
+  const std::string native = NativeName(name);
+  struct stat info;
+  if (lstat(native.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
+  if (IsReadOnly(info) || InUse(native)) return false;
+  return unlink(native.c_str()) == 0;
+}
+
+bool NamesIgnoreCase() { return false; }
+
+std::vector<Str255> EnvironmentEntries() {
+  std::vector<Str255> entries;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) entries.emplace_back(*entry);
+  return entries;
+}
+
+void RunChildAndWait(const Str255& program, const Str255& arguments) {
+  if (program.empty()) return;
+  const std::string native = NativeName(program);
+  // The command line is "- " + arguments; the interpreter takes "/c" and the
+  // rest of the line as one argument.
+  const std::string_view line = arguments.view();
+  std::string option;
+  std::string rest;
+  if (line.substr(0, 3) == "/c ") {
+    option = "/c";
+    rest = std::string(line.substr(3));
+  } else {
+    option = std::string(line);
+  }
+  char dash[] = "-";
+  char* argv[] = {dash, option.data(), rest.data(), nullptr};
+  if (line.substr(0, 3) != "/c ") argv[2] = nullptr;
+
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  pid_t child = 0;
+  const int started = posix_spawn(&child, native.c_str(), nullptr, &attributes, argv, environ);
+  posix_spawnattr_destroy(&attributes);
+  if (started != 0) return;
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+std::uint32_t TickCount() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const auto millis = static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
+  return static_cast<std::uint32_t>(millis);
+}
+
+void ExitProcess(int status) { _exit(status); }
+
+}  // namespace platform

@@ -1,0 +1,88 @@
+// The one seam between the tool and the operating system. Everything above
+// it is portable; platform-posix.cc and platform-win32.cc implement it.
+// Names are given exactly as the tool holds them (Windows style, "\" as the
+// directory separator); each implementation maps them for its file system.
+#ifndef VELKORAN_PLATFORM_PLATFORM_H_
+#define VELKORAN_PLATFORM_PLATFORM_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "text/str255.h"
+
+namespace platform {
+
+// What a failed file operation amounts to; each kind has one message in the
+// fatal report. `kOther` carries the system's own number.
+enum class IoStatus {
+  kOk,
+  kFileNotFound,
+  kInvalidFilename,
+  kTooManyOpenFiles,
+  kAccessDenied,
+  kInvalidHandle,
+  kDiskFull,
+  kOther,
+};
+
+struct IoResult {
+  IoStatus status = IoStatus::kOk;
+  std::uint32_t code = 0;  // the system's error number, for kOther
+  bool ok() const { return status == IoStatus::kOk; }
+};
+
+// An open file, or the console. Opaque to everything above the seam.
+struct FileHandle {
+  std::intptr_t value = -1;
+};
+
+// Opens an existing file for reading, for exclusive use: it fails with
+// kAccessDenied while another process holds the file.
+IoResult OpenForReading(const Str255& name, FileHandle* file);
+// Creates a file, or empties an existing one, for exclusive writing. A file
+// held by another process is left untouched and gives kAccessDenied.
+IoResult CreateForWriting(const Str255& name, FileHandle* file);
+// Reads up to `size` bytes; `*got` is 0 at the end of the file.
+IoResult Read(FileHandle file, void* buffer, std::size_t size, std::size_t* got);
+// Writes all `size` bytes; a short write is kDiskFull.
+IoResult Write(FileHandle file, const void* buffer, std::size_t size);
+IoResult Close(FileHandle file);
+// Standard output, which the tool never closes.
+FileHandle StandardOutput();
+
+// Whether the directory search finds an entry (file or directory) of that
+// name. False for the empty name.
+bool EntryExists(const Str255& name);
+// Whether the directory exists. `path` is empty (the current directory, which
+// always exists) or ends in "\".
+bool DirectoryExists(const Str255& path);
+// Searches `path` (empty or ending in "\") for entries of any kind matching
+// "mame*.exe"; gives the first one's name, without the directory part.
+bool FindMameExecutable(const Str255& path, Str255* name);
+// Renames a file; never replaces an existing entry. False when nothing moved.
+bool Rename(const Str255& from, const Str255& to);
+// Deletes a file. False when it is missing, read-only or in use.
+bool Delete(const Str255& name);
+// Whether the file system takes names that differ only in letter case for
+// the same entry.
+bool NamesIgnoreCase();
+
+// The entries of the environment block, "NAME=value", in their order.
+std::vector<Str255> EnvironmentEntries();
+
+// Starts `program` with the command line "- " + `arguments`, the tool's
+// environment and working directory, no inherited files, at normal priority,
+// and waits for it without a time limit. A program that cannot be started
+// is no error: the caller only looks at what the child left on disk.
+void RunChildAndWait(const Str255& program, const Str255& arguments);
+
+// Milliseconds from some fixed moment; wraps around.
+std::uint32_t TickCount();
+
+// Ends the process at once with `status`; nothing is flushed or closed.
+[[noreturn]] void ExitProcess(int status);
+
+}  // namespace platform
+
+#endif  // VELKORAN_PLATFORM_PLATFORM_H_

@@ -1,0 +1,140 @@
+#include "run/run.h"
+
+#include <string_view>
+
+#include "config/config.h"
+#include "listing/capture.h"
+#include "listing/driver_list.h"
+#include "platform/platform.h"
+#include "run/run_state.h"
+#include "seed/seed.h"
+#include "sublist/batch.h"
+#include "sublist/sublist_writer.h"
+#include "text/ascii_case.h"
+#include "text/file_system.h"
+#include "text/line_file.h"
+
+RunState Run;
+
+namespace {
+
+constexpr std::string_view kUsageLines[] = {
+    "Este programa crea una sublista partiendo de un driver del MAME",
+    "para usarlo en el RomCenter.",
+    "",
+    "This program makes a sublist from a MAME driver for using it",
+    "in RomCenter.",
+    "",
+    "Uso/Usage: VELKORAN.EXE DRIVER",
+    "",
+    "El nombre correcto de los drivers que puedes poner es determinado por",
+    "los archivos del directorio src/drivers/ del c\xA2" "digo fuente del MAME",
+    "sin la extensi\xA2n.",
+    "",
+    "The right name of the driver you can put in is determinated by the files of",
+    "the directory src/drivers/ from the MAME source code without the",
+    "extension.",
+    "",
+};
+
+void Print(const Str255& line) { WriteLine(Console(), line); }
+
+// An empty line, two lines and an empty line: the shape of the run's messages.
+void PrintMessage(const Str255& spanish, const Str255& english) {
+  Print("");
+  Print(spanish);
+  Print(english);
+  Print("");
+}
+
+Str255 FindComspec() {
+  for (const Str255& entry : platform::EnvironmentEntries()) {
+    const std::size_t equals = entry.view().find('=');
+    if (equals == std::string_view::npos) continue;
+    if (ToLowerAscii(Str255(entry.view().substr(0, equals))) == "comspec") return Str255(entry.view().substr(equals + 1));
+  }
+  return Str255();
+}
+
+RunMode ChooseMode(bool has_argument, const Str255& argument) {
+  if (!has_argument) return RunMode::JobList;
+  const Str255 option = ToLowerAscii(argument);
+  if (option == "-cld") return RunMode::ListDrivers;
+  if (option == "-all") return RunMode::AllDrivers;
+  if (option == "-job") return RunMode::JobList;
+  return RunMode::SingleDriver;
+}
+
+void WorkJobList() {
+  LineFile jobs;
+  if (!TryOpenForReading(jobs, kJobListName)) return;
+  MakeJobSublists(jobs);
+  CloseFile(jobs);
+  PrintMessage("Todas las sublistas de la lista de trabajo creadas...", "All sublists of the job list created...");
+}
+
+void WorkSingleDriver() {
+  WriteSublist(Run.DriverName);
+  if (Run.DriverFound) {
+    PrintMessage("Finalizado...", "Finished...");
+    return;
+  }
+  const Str255 shown = ToUpperAscii(Run.DriverName);
+  Print("No existe el driver " + shown + ".");
+  Print("The driver " + shown + " do not exist");
+  Print("");
+  RemoveFile(Run.Config.DestinyPath + Run.DriverName + ".lst");
+}
+
+}  // namespace
+
+int RunTool(bool has_argument, const Str255& argument) {
+  Run = RunState{};
+  Run.CommandInterpreter = FindComspec();
+
+  Print("");
+  Print(kTitleLine);
+  Print(Str255(std::string_view("==============================================================")));
+
+  LoadConfig();
+  EnsureDataFiles();
+
+  if (!has_argument && !Run.Config.JobListByDefault) {
+    for (std::string_view line : kUsageLines) Print(line);
+    return kExitDone;
+  }
+
+  if (!platform::DirectoryExists(Run.Config.MamePath)) {
+    PrintMessage("Ruta del MAME no encontrada.", "MAME path not found.");
+    return kExitMissing;
+  }
+  if (!platform::DirectoryExists(Run.Config.DestinyPath)) {
+    PrintMessage("Ruta destino no encontrada.", "Destiny Path not found.");
+    return kExitMissing;
+  }
+
+  if (!CaptureDriverList()) return kExitMissing;
+  Print("");
+
+  Run.Mode = ChooseMode(has_argument, argument);
+  switch (Run.Mode) {
+    case RunMode::ListDrivers:
+      WriteDriversListFile();
+      PrintMessage(Run.Config.DriversListFileName + " creado...", Run.Config.DriversListFileName + " maked...");
+      break;
+    case RunMode::AllDrivers:
+      MakeAllSublists();
+      PrintMessage("Todas las sublistas posibles creadas...", "All possible sublists created...");
+      break;
+    case RunMode::JobList:
+      WorkJobList();
+      break;
+    case RunMode::SingleDriver:
+      Run.DriverName = ToLowerAscii(Str255(argument.view().substr(0, 8)));
+      WorkSingleDriver();
+      break;
+  }
+
+  RemoveFile(Run.TempListName);
+  return kExitDone;
+}

@@ -1,0 +1,29 @@
+// The run-wide values: one record, cleared at the start of a run and shared
+// by every step of it.
+#ifndef VELKORAN_RUN_RUN_STATE_H_
+#define VELKORAN_RUN_RUN_STATE_H_
+
+#include "config/config.h"
+#include "listing/driver_list.h"
+#include "text/str255.h"
+
+enum class RunMode { SingleDriver, ListDrivers, AllDrivers, JobList };
+
+struct RunState {
+  Str255 CommandInterpreter;  // the value of "comspec"
+  RunConfig Config;
+  Str255 MameExeName;   // the entry found for "mame*.exe"
+  Str255 TempListName;  // the internal driver list, in the current directory
+  Str255 DriverName;    // single-driver runs: at most 8 bytes, lower case
+  bool DriverFound = false;
+  DriverList Drivers;
+  RunMode Mode = RunMode::SingleDriver;
+};
+
+extern RunState Run;
+
+// The line that names the tool and its version, on the console and in every
+// sublist.
+inline constexpr std::string_view kTitleLine = "Velkoran - RomCenter sublists for MAME v1.66";
+
+#endif  // VELKORAN_RUN_RUN_STATE_H_

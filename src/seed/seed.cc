@@ -1,0 +1,58 @@
+#include "seed/seed.h"
+
+#include <string_view>
+
+#include "sublist/batch.h"
+#include "sublist/name_sublist.h"
+#include "text/line_file.h"
+
+namespace {
+
+struct DefaultDriver {
+  std::string_view driver;
+  std::string_view display;
+};
+
+constexpr DefaultDriver kDefaultDrivers[] = {
+    {"atarisy1", "Atari System 1.lst"}, {"atarisy2", "Atari System 2.lst"}, {"cps1", "Capcom CPS-1.lst"},
+    {"cps2", "Capcom CPS-2.lst"},       {"decocass", "Deco Cassette.lst"},  {"m62", "Irem M62.lst"},
+    {"m72", "Irem M72.lst"},            {"m92", "Irem M92.lst"},            {"leland", "Leland.lst"},
+    {"mitchell", "Mitchell.lst"},       {"namcona1", "Namco NA-1.lst"},     {"namcos1", "Namco System 1.lst"},
+    {"namcos2", "Namco System 2.lst"},  {"vsnes", "Nintendo VsNes.lst"},    {"playch10", "Play Choice 10.lst"},
+    {"segac2", "Sega C2.lst"},          {"system1", "Sega System 1.lst"},   {"system16", "Sega System 16.lst"},
+    {"system18", "Sega System 18.lst"}, {"neogeo", "SNK Neo-Geo.lst"},      {"taito_b", "Taito B.lst"},
+    {"taito_f2", "Taito F2.lst"},       {"taito_f3", "Taito F3.lst"},       {"williams", "Williams.lst"},
+};
+
+// The display name starts at the 41st byte of a row.
+constexpr std::size_t kDisplayColumn = 40;
+
+Str255 NamesRow(const DefaultDriver& row) {
+  Str255 text = row.driver + Str255(".lst");
+  while (text.size() < kDisplayColumn) text.Append(' ');
+  return text + row.display;
+}
+
+// Leaves a file that opens alone; otherwise writes its rows, names database
+// rows or job list entries, and says so.
+void EnsureFile(std::string_view name, bool names_rows) {
+  LineFile file;
+  if (TryOpenForReading(file, name)) {
+    CloseFile(file);
+    return;
+  }
+  CreateForWriting(file, name);
+  for (const DefaultDriver& row : kDefaultDrivers) WriteLine(file, names_rows ? NamesRow(row) : Str255(row.driver));
+  CloseFile(file);
+  WriteLine(Console(), "");
+  WriteLine(Console(), "- Archivo " + Str255(name) + " creado -");
+  WriteLine(Console(), "- " + Str255(name) + " file created -");
+  WriteLine(Console(), "");
+}
+
+}  // namespace
+
+void EnsureDataFiles() {
+  EnsureFile(kNamesDatabaseName, true);
+  EnsureFile(kJobListName, false);
+}

@@ -1,0 +1,17 @@
+// Many sublists in one run: every distinct driver, or every job list entry.
+#ifndef VELKORAN_SUBLIST_BATCH_H_
+#define VELKORAN_SUBLIST_BATCH_H_
+
+#include <string_view>
+
+#include "text/line_file.h"
+
+inline constexpr std::string_view kJobListName = "Mame Sublists Job List.tra";
+
+// The "-all" work: one sublist per distinct driver of MAME's listing.
+void MakeAllSublists();
+// The job list work: one sublist per entry of `jobs`, open for reading,
+// which is read to its end and left open.
+void MakeJobSublists(LineFile& jobs);
+
+#endif  // VELKORAN_SUBLIST_BATCH_H_

@@ -1,0 +1,11 @@
+// ASCII-only case mapping: only a-z and A-Z change; every other byte,
+// the OEM accented letters included, stays as it is.
+#ifndef VELKORAN_TEXT_ASCII_CASE_H_
+#define VELKORAN_TEXT_ASCII_CASE_H_
+
+#include "text/str255.h"
+
+Str255 ToUpperAscii(const Str255& text);
+Str255 ToLowerAscii(const Str255& text);
+
+#endif  // VELKORAN_TEXT_ASCII_CASE_H_

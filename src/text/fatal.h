@@ -1,0 +1,17 @@
+// The one way a failed file operation, or a failed allocation, ends a run:
+// a report on standard output and exit status 217, with nothing cleaned up.
+#ifndef VELKORAN_TEXT_FATAL_H_
+#define VELKORAN_TEXT_FATAL_H_
+
+#include "platform/platform.h"
+#include "text/str255.h"
+
+inline constexpr int kFatalExitStatus = 217;
+
+// The report's message line for a failure.
+Str255 FailureMessage(const platform::IoResult& failure);
+
+[[noreturn]] void FatalError(const platform::IoResult& failure);
+[[noreturn]] void FatalOutOfMemory();
+
+#endif  // VELKORAN_TEXT_FATAL_H_

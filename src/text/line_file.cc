@@ -1,0 +1,138 @@
+#include "text/line_file.h"
+
+#include <cstring>
+
+#include "text/fatal.h"
+
+namespace {
+
+constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr char kEndOfFileMark = 0x1A;
+
+void CheckState(const LineFile& file, LineFile::State wanted) {
+  if (file.state != wanted) FatalError({platform::IoStatus::kInvalidHandle, 6});
+}
+
+void Attach(LineFile& file, const Str255& name, platform::FileHandle handle, LineFile::State state) {
+  file.name = name;
+  file.handle = handle;
+  file.state = state;
+  file.buffer.resize(kBufferSize);
+  file.position = 0;
+  file.filled = 0;
+  file.drained = false;
+}
+
+// Makes sure a byte is buffered unless the file is exhausted; false at the end.
+bool Refill(LineFile& file) {
+  if (file.position < file.filled) return true;
+  if (file.drained) return false;
+  std::size_t got = 0;
+  const platform::IoResult result = platform::Read(file.handle, file.buffer.data(), file.buffer.size(), &got);
+  if (!result.ok()) FatalError(result);
+  file.position = 0;
+  file.filled = got;
+  if (got == 0) file.drained = true;
+  return got != 0;
+}
+
+void Flush(LineFile& file) {
+  if (file.position == 0) return;
+  const platform::IoResult result = platform::Write(file.handle, file.buffer.data(), file.position);
+  file.position = 0;
+  if (!result.ok()) FatalError(result);
+}
+
+void Put(LineFile& file, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    if (file.position == file.buffer.size()) Flush(file);
+    const std::size_t take = std::min(size, file.buffer.size() - file.position);
+    std::memcpy(file.buffer.data() + file.position, bytes, take);
+    file.position += take;
+    bytes += take;
+    size -= take;
+  }
+}
+
+platform::IoResult Open(LineFile& file, const Str255& name) {
+  platform::FileHandle handle;
+  const platform::IoResult result = platform::OpenForReading(name, &handle);
+  if (result.ok()) Attach(file, name, handle, LineFile::State::kReading);
+  return result;
+}
+
+}  // namespace
+
+void OpenForReading(LineFile& file, const Str255& name) {
+  const platform::IoResult result = Open(file, name);
+  if (!result.ok()) FatalError(result);
+}
+
+bool TryOpenForReading(LineFile& file, const Str255& name) { return Open(file, name).ok(); }
+
+void CreateForWriting(LineFile& file, const Str255& name) {
+  platform::FileHandle handle;
+  const platform::IoResult result = platform::CreateForWriting(name, &handle);
+  if (!result.ok()) FatalError(result);
+  Attach(file, name, handle, LineFile::State::kWriting);
+}
+
+Str255 ReadLine(LineFile& file) {
+  CheckState(file, LineFile::State::kReading);
+  Str255 line;
+  // The line: bytes up to the first CR or LF; past 255 they are skipped.
+  while (Refill(file)) {
+    const char* start = file.buffer.data() + file.position;
+    const char* stop = file.buffer.data() + file.filled;
+    const char* end = start;
+    while (end != stop && *end != '\r' && *end != '\n') ++end;
+    line.Append(std::string_view(start, static_cast<std::size_t>(end - start)));
+    file.position += static_cast<std::size_t>(end - start);
+    if (end != stop) break;
+  }
+  // The line end: LF, or CR with one LF right after it.
+  if (Refill(file)) {
+    const char ending = file.buffer[file.position++];
+    if (ending == '\r' && Refill(file) && file.buffer[file.position] == '\n') ++file.position;
+  }
+  return line;
+}
+
+bool AtEndOfFile(LineFile& file) {
+  CheckState(file, LineFile::State::kReading);
+  return !Refill(file) || file.buffer[file.position] == kEndOfFileMark;
+}
+
+void WriteText(LineFile& file, const Str255& text) {
+  CheckState(file, LineFile::State::kWriting);
+  Put(file, text.data(), text.size());
+  if (file.console) Flush(file);
+}
+
+void WriteLine(LineFile& file, const Str255& text) {
+  CheckState(file, LineFile::State::kWriting);
+  Put(file, text.data(), text.size());
+  Put(file, "\r\n", 2);
+  if (file.console) Flush(file);
+}
+
+void CloseFile(LineFile& file) {
+  if (file.state == LineFile::State::kClosed) FatalError({platform::IoStatus::kInvalidHandle, 6});
+  if (file.state == LineFile::State::kWriting) Flush(file);
+  file.state = LineFile::State::kClosed;
+  const platform::IoResult result = platform::Close(file.handle);
+  if (!result.ok()) FatalError(result);
+}
+
+LineFile& Console() {
+  static LineFile console = [] {
+    LineFile file;
+    file.name = "";
+    file.console = true;
+    file.handle = platform::StandardOutput();
+    file.state = LineFile::State::kWriting;
+    file.buffer.resize(512);
+    return file;
+  }();
+  return console;
+}

@@ -1,0 +1,39 @@
+// Files handled as lines, the console included. Lines written end in CR LF;
+// lines read end at CR, LF or CR LF, keep at most 255 bytes, and a 0x1A where
+// a line would begin ends the file. Every operation but TryOpenForReading
+// ends the run with the fatal report when it fails.
+#ifndef VELKORAN_TEXT_LINE_FILE_H_
+#define VELKORAN_TEXT_LINE_FILE_H_
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/platform.h"
+#include "text/str255.h"
+
+struct LineFile {
+  enum class State { kClosed, kReading, kWriting };
+
+  Str255 name;
+  State state = State::kClosed;
+  bool console = false;  // written out at every line end and every WriteText
+  platform::FileHandle handle;
+  std::vector<char> buffer;
+  std::size_t position = 0;  // reading: next byte; writing: bytes held
+  std::size_t filled = 0;    // reading: bytes in the buffer
+  bool drained = false;      // reading: the file has no more bytes
+};
+
+void OpenForReading(LineFile& file, const Str255& name);
+bool TryOpenForReading(LineFile& file, const Str255& name);
+void CreateForWriting(LineFile& file, const Str255& name);
+Str255 ReadLine(LineFile& file);
+bool AtEndOfFile(LineFile& file);
+void WriteText(LineFile& file, const Str255& text);
+void WriteLine(LineFile& file, const Str255& text);
+void CloseFile(LineFile& file);
+
+// Standard output, open for writing for the whole run.
+LineFile& Console();
+
+#endif  // VELKORAN_TEXT_LINE_FILE_H_

@@ -1,0 +1,87 @@
+// Bounded byte strings. Every text of the tool lives in one of these: storing
+// or joining keeps the first N bytes and drops the rest, so no caller can
+// build a longer text by accident.
+#ifndef VELKORAN_TEXT_STR255_H_
+#define VELKORAN_TEXT_STR255_H_
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+template <std::size_t N>
+class BoundedText {
+ public:
+  static constexpr std::size_t kCapacity = N;
+
+  constexpr BoundedText() = default;
+  // Keeps the first N bytes of `text`.
+  constexpr BoundedText(std::string_view text) { Append(text); }  // NOLINT: implicit on purpose
+  constexpr BoundedText(const char* text) { Append(std::string_view(text)); }  // NOLINT
+  template <std::size_t M>
+  constexpr BoundedText(const BoundedText<M>& other) { Append(other.view()); }  // NOLINT
+
+  constexpr std::size_t size() const { return length_; }
+  constexpr bool empty() const { return length_ == 0; }
+  constexpr const char* data() const { return bytes_; }
+  constexpr std::string_view view() const { return std::string_view(bytes_, length_); }
+  constexpr char operator[](std::size_t i) const { return bytes_[i]; }
+  constexpr char back() const { return bytes_[length_ - 1]; }
+
+  // Appends what still fits; the rest is dropped.
+  constexpr BoundedText& Append(std::string_view text) {
+    const std::size_t room = N - length_;
+    const std::size_t take = std::min(room, text.size());
+    for (std::size_t i = 0; i < take; ++i) bytes_[length_ + i] = text[i];
+    length_ += take;
+    return *this;
+  }
+  constexpr BoundedText& Append(char c) { return Append(std::string_view(&c, 1)); }
+  constexpr BoundedText& operator+=(std::string_view text) { return Append(text); }
+  template <std::size_t M>
+  constexpr BoundedText& operator+=(const BoundedText<M>& text) { return Append(text.view()); }
+
+  constexpr void Clear() { length_ = 0; }
+  // Keeps the first `n` bytes (no effect when the text is shorter).
+  constexpr void Truncate(std::size_t n) { length_ = std::min(length_, n); }
+  // Drops the first byte, or the last one; the text must not be empty.
+  constexpr void DropFirst() {
+    for (std::size_t i = 1; i < length_; ++i) bytes_[i - 1] = bytes_[i];
+    --length_;
+  }
+  constexpr void DropLast() { --length_; }
+
+  friend constexpr bool operator==(const BoundedText& a, const BoundedText& b) {
+    return a.view() == b.view();
+  }
+  friend constexpr bool operator==(const BoundedText& a, std::string_view b) {
+    return a.view() == b;
+  }
+  friend constexpr bool operator==(const BoundedText& a, const char* b) {
+    return a.view() == std::string_view(b);
+  }
+
+ private:
+  std::size_t length_ = 0;
+  char bytes_[N] = {};
+};
+
+// The tool's one text type: 0 to 255 bytes, any byte value.
+using Str255 = BoundedText<255>;
+
+// Joining gives a Str255 cut at 255 bytes.
+template <std::size_t N>
+constexpr Str255 operator+(const BoundedText<N>& a, std::string_view b) {
+  Str255 joined(a.view());
+  joined.Append(b);
+  return joined;
+}
+template <std::size_t N, std::size_t M>
+constexpr Str255 operator+(const BoundedText<N>& a, const BoundedText<M>& b) {
+  return a + b.view();
+}
+template <std::size_t N>
+constexpr Str255 operator+(std::string_view a, const BoundedText<N>& b) {
+  return Str255(a) + b.view();
+}
+
+#endif  // VELKORAN_TEXT_STR255_H_

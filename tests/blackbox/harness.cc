@@ -1,0 +1,264 @@
+#include "harness.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace bb {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string() : std::string(value);
+}
+
+constexpr const char* kDefaultDrivers[][2] = {
+    {"atarisy1", "Atari System 1.lst"}, {"atarisy2", "Atari System 2.lst"}, {"cps1", "Capcom CPS-1.lst"},
+    {"cps2", "Capcom CPS-2.lst"},       {"decocass", "Deco Cassette.lst"},  {"m62", "Irem M62.lst"},
+    {"m72", "Irem M72.lst"},            {"m92", "Irem M92.lst"},            {"leland", "Leland.lst"},
+    {"mitchell", "Mitchell.lst"},       {"namcona1", "Namco NA-1.lst"},     {"namcos1", "Namco System 1.lst"},
+    {"namcos2", "Namco System 2.lst"},  {"vsnes", "Nintendo VsNes.lst"},    {"playch10", "Play Choice 10.lst"},
+    {"segac2", "Sega C2.lst"},          {"system1", "Sega System 1.lst"},   {"system16", "Sega System 16.lst"},
+    {"system18", "Sega System 18.lst"}, {"neogeo", "SNK Neo-Geo.lst"},      {"taito_b", "Taito B.lst"},
+    {"taito_f2", "Taito F2.lst"},       {"taito_f3", "Taito F3.lst"},       {"williams", "Williams.lst"},
+};
+
+// Runs argv in `directory` with `environment`; captures standard output.
+Result Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+             const std::string& directory) {
+  int out[2];
+  if (pipe(out) != 0) throw std::runtime_error("pipe");
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(out[1], 1);
+    close(out[0]);
+    close(out[1]);
+    const int null_in = open("/dev/null", O_RDONLY);
+    dup2(null_in, 0);
+    if (chdir(directory.c_str()) != 0) _exit(126);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    std::vector<char*> env;
+    for (const std::string& e : environment) env.push_back(const_cast<char*>(e.c_str()));
+    env.push_back(nullptr);
+    alarm(120);  // a hung run ends the test instead of the suite
+    execve(args[0], args.data(), env.data());
+    _exit(127);
+  }
+  close(out[1]);
+  Result result;
+  char buffer[65536];
+  ssize_t got;
+  while ((got = read(out[0], buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
+    if (got > 0) result.out.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(out[0]);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+  return result;
+}
+
+std::string WhichWine() {
+  for (const char* candidate : {"/usr/bin/wine", "/usr/lib/wine/wine64", "/usr/bin/wine64"}) {
+    if (access(candidate, X_OK) == 0) return candidate;
+  }
+  return "wine";
+}
+
+}  // namespace
+
+bool OnWine() { return Env("VELKORAN_TARGET") == "wine"; }
+
+std::string SharedDir() {
+  const std::string dir = Env("VELKORAN_SHARED_DIR");
+  return !dir.empty() && fs::is_directory(dir) ? dir : std::string();
+}
+
+std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::string();
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::string Lines(std::initializer_list<std::string> lines) {
+  std::string joined;
+  for (const std::string& line : lines) joined += line + "\r\n";
+  return joined;
+}
+
+std::string TitleLine() { return "Velkoran - RomCenter sublists for MAME v1.66"; }
+
+std::string Header() { return Lines({"", TitleLine(), std::string(62, '=')}); }
+
+std::string DefaultConfig() {
+  return Lines({"Ayuda/Help:", "",
+                "Mame Path = Ruta donde tengas el mame / Path where you have the mame executable",
+                "Destiny Path = Ruta para guardar las sublistas / Path for saving the sublists",
+                "Mame Drivers List FileName = Nombre de archivo para el par\xA0metro -cld / Filename for the -cld "
+                "parameter",
+                "Job list by default = Yes/S\xA1/No", "", "[config]", "Mame Path = ", "Destiny Path = ",
+                "Mame Drivers List FileName = ", "Job list by default = no"});
+}
+
+std::string DefaultNamesDatabase() {
+  std::string rows;
+  for (const auto& row : kDefaultDrivers) {
+    std::string key = std::string(row[0]) + ".lst";
+    key.resize(40, ' ');
+    rows += key + row[1] + "\r\n";
+  }
+  return rows;
+}
+
+std::string DefaultJobList() {
+  std::string rows;
+  for (const auto& row : kDefaultDrivers) rows += std::string(row[0]) + "\r\n";
+  return rows;
+}
+
+std::string ConfigCreatedLines() {
+  return Lines({"", "- Archivo de configuraci\xA2n VELKORAN.CFG creado -", "- VELKORAN.CFG config file created -", ""});
+}
+
+std::string NamesCreatedLines() {
+  return Lines({"", "- Archivo Mame Sublists Names.bd creado -", "- Mame Sublists Names.bd file created -", ""});
+}
+
+std::string JobListCreatedLines() {
+  return Lines(
+      {"", "- Archivo Mame Sublists Job List.tra creado -", "- Mame Sublists Job List.tra file created -", ""});
+}
+
+std::string UsageLines() {
+  return Lines({"Este programa crea una sublista partiendo de un driver del MAME", "para usarlo en el RomCenter.", "",
+                "This program makes a sublist from a MAME driver for using it", "in RomCenter.", "",
+                "Uso/Usage: VELKORAN.EXE DRIVER", "",
+                "El nombre correcto de los drivers que puedes poner es determinado por",
+                "los archivos del directorio src/drivers/ del c\xA2" "digo fuente del MAME", "sin la extensi\xA2n.", "",
+                "The right name of the driver you can put in is determinated by the files of",
+                "the directory src/drivers/ from the MAME source code without the", "extension.", ""});
+}
+
+std::string SublistHeader(const std::string& driver) {
+  return Lines({"Sublist created with:", TitleLine(), "", "Thanks to:", "",
+                "The MAME team, for MAME and its source file listing",
+                "The RomCenter team, for RomCenter and its sublists",
+                "The MinGW-w64 project, for the compiler of the Windows build", "", "Mame Driver: " + driver + ".c", "",
+                "[sublist]"});
+}
+
+std::string ListingLine(const std::string& game, const std::string& driver) {
+  std::string padded = game;
+  if (padded.size() < 8) padded.resize(8, ' ');
+  return padded + " src/drivers/" + driver + ".c\r\n";
+}
+
+Scratch::Scratch() {
+  std::string pattern = (fs::temp_directory_path() / "velkoran-bb-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
+  root_ = pattern;
+  MakeDir("work");
+  MakeDir("mame");
+  MakeDir("dest");
+}
+
+Scratch::~Scratch() {
+  if (Env("VELKORAN_KEEP_SCRATCH").empty()) {
+    std::error_code ignored;
+    fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(root_, ignored);
+  }
+}
+
+std::string Scratch::Path(const std::string& relative) const { return root_ + "/" + relative; }
+
+void Scratch::Write(const std::string& relative, const std::string& bytes) const {
+  const fs::path path = Path(relative);
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::string Scratch::Read(const std::string& relative) const { return ReadFileBytes(Path(relative)); }
+
+bool Scratch::Exists(const std::string& relative) const {
+  std::error_code ignored;
+  return fs::exists(fs::symlink_status(Path(relative), ignored));
+}
+
+void Scratch::MakeDir(const std::string& relative) const { fs::create_directories(Path(relative)); }
+
+void Scratch::Remove(const std::string& relative) const { fs::remove_all(Path(relative)); }
+
+std::vector<std::string> Scratch::List(const std::string& relative) const {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(Path(relative))) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void Scratch::InstallMame(const std::string& listing, const std::string& folder, const std::string& exe) const {
+  MakeDir(folder);
+  fs::copy_file(Env("VELKORAN_FAKE_MAME"), Path(folder + "/" + exe), fs::copy_options::overwrite_existing);
+  Write(folder + "/listing.txt", listing);
+}
+
+void Scratch::WriteConfig(const std::string& mame_path, const std::string& destiny_path,
+                          const std::string& extra_lines) const {
+  Write("work/velkoran.cfg",
+        Lines({"[config]", "Mame Path = " + mame_path, "Destiny Path = " + destiny_path}) + extra_lines);
+}
+
+void Scratch::WriteDefaultDataFiles() const {
+  Write("work/Mame Sublists Names.bd", DefaultNamesDatabase());
+  Write("work/Mame Sublists Job List.tra", DefaultJobList());
+}
+
+void Scratch::Prepare(const std::string& listing) const {
+  WriteConfig();
+  WriteDefaultDataFiles();
+  InstallMame(listing);
+}
+
+Result Scratch::Run(const std::vector<std::string>& arguments, Comspec comspec) const {
+  std::vector<std::string> argv;
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string text = *entry;
+    std::string name = text.substr(0, text.find('='));
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (name != "comspec") environment.push_back(text);
+  }
+  if (OnWine()) {
+    argv = {WhichWine(), Env("VELKORAN_TOOL")};
+    environment.push_back("WINEDEBUG=-all");
+  } else {
+    argv = {Env("VELKORAN_TOOL")};
+    environment.push_back("VELKORAN_TEST_CMDLOG=" + Path("cmd.log"));
+    if (comspec == Comspec::kLower) environment.push_back("comspec=" + Env("VELKORAN_FAKE_CMD"));
+    if (comspec == Comspec::kUpper) environment.push_back("COMSPEC=" + Env("VELKORAN_FAKE_CMD"));
+  }
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return Spawn(argv, environment, Path("work"));
+}
+
+std::string Scratch::CommandLog() const { return Read("cmd.log"); }
+
+}  // namespace bb

@@ -1,0 +1,46 @@
+// A stand-in MAME for the black-box tests. Given "-listsourcefile" it writes
+// the file "listing.txt" that lies beside it to standard output, byte for
+// byte; the tests put their fixture listing there.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+std::string OwnDirectory() {
+  char path[4096] = {};
+#ifdef _WIN32
+  const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path - 1);
+  std::string own(path, length);
+  const std::size_t slash = own.find_last_of("\\/");
+#else
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  std::string own(path, length > 0 ? static_cast<std::size_t>(length) : 0);
+  const std::size_t slash = own.rfind('/');
+#endif
+  return slash == std::string::npos ? std::string() : own.substr(0, slash + 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || std::strcmp(argv[1], "-listsourcefile") != 0) return 1;
+#ifdef _WIN32
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
+  std::FILE* listing = std::fopen((OwnDirectory() + "listing.txt").c_str(), "rb");
+  if (listing == nullptr) return 2;
+  char buffer[65536];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, listing)) > 0) std::fwrite(buffer, 1, got, stdout);
+  std::fclose(listing);
+  return 0;
+}
