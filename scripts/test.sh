@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test:
+#   build/          the native tool (GCC), unit and black-box tests
+#   build-asan/     the same under Clang with AddressSanitizer and UBSan
+#   build-windows/  velkoran.exe, cross-compiled with MinGW-w64, whose
+#                   black-box run goes through Wine from build/
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/lib.sh
+ensure_packages cmake ninja-build g++ clang libgtest-dev \
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
+
+jobs=$(nproc)
+root=$PWD
+
+cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.toolchain.cmake \
+  -DVELKORAN_TESTS=OFF >/dev/null
+ninja -C build-windows -j "$jobs"
+
+cmake -S . -B build -G Ninja -DVELKORAN_WINDOWS_BUILD="$root/build-windows" >/dev/null
+ninja -C build -j "$jobs"
+
+CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DVELKORAN_SANITIZE=ON >/dev/null
+ninja -C build-asan -j "$jobs"
+
+export WINEPREFIX=${VELKORAN_WINEPREFIX:-$root/build/wineprefix}
+bash scripts/wine-prefix.sh "$WINEPREFIX"
+
+status=0
+(cd build-asan && ctest --no-tests=error --output-on-failure -j "$jobs") || status=1
+(cd build && ctest --no-tests=error --output-on-failure -j "$jobs") || status=1
+wineserver -k 2>/dev/null || true
+exit $status
