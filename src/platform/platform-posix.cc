@@ -128,7 +128,11 @@ IoResult CreateForWriting(const Str255& name, FileHandle* file) {
   if (fd < 0) return FromErrno(errno, native);
   const IoResult locked = LockOrClose(fd, native);
   if (!locked.ok()) return locked;
-  if (ftruncate(fd, 0) != 0) {
+  // Only a regular file can be emptied; a device such as /dev/null is
+  // written as it is.
+  struct stat opened;
+  const bool regular = fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
+  if (regular && ftruncate(fd, 0) != 0) {
     const int error = errno;
     close(fd);
     return FromErrno(error, native);
