@@ -1,0 +1,204 @@
+#include "text/line_file.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kBuffer = 64 * 1024;  // the line files' buffer size
+
+class LineFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/velkoran-linefile-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  Str255 Name(const std::string& name) const { return Str255(Path(name)); }
+
+  void Put(const std::string& name, const std::string& bytes) const {
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+  }
+  std::string Get(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  // The lines a reading loop that tests AtEndOfFile before each ReadLine
+  // gets from `bytes`.
+  std::vector<std::string> ReadAll(const std::string& bytes) const {
+    Put("in.txt", bytes);
+    LineFile file;
+    OpenForReading(file, Name("in.txt"));
+    std::vector<std::string> lines;
+    while (!AtEndOfFile(file)) lines.emplace_back(ReadLine(file).view());
+    CloseFile(file);
+    return lines;
+  }
+
+  std::string dir_;
+};
+
+using Lines = std::vector<std::string>;
+
+struct ReadCase {
+  const char* what;
+  std::string bytes;
+  Lines lines;
+};
+
+TEST_F(LineFileTest, ReadsLinesByTheLineEndRules) {
+  const std::string x300(300, 'x');
+  const ReadCase cases[] = {
+      {"CR LF, LF and CR end lines", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+      {"CR then CR LF", "a\r\r\n", {"a", ""}},
+      {"LF CR is two line ends", "a\n\rb", {"a", "", "b"}},
+      {"last line without line end", "one\r\nlast", {"one", "last"}},
+      {"empty lines", "\r\n\n\r", {"", "", ""}},
+      {"long line cut at 255", x300 + "\r\nnext\r\n", {std::string(255, 'x'), "next"}},
+      {"255 bytes kept whole", std::string(255, 'y') + "\nz", {std::string(255, 'y'), "z"}},
+      {"0x1A at a line start ends the file", "a\r\n\x1A" "b\r\nc\r\n", {"a"}},
+      {"0x1A first ends at once", "\x1A" "abc", {}},
+      {"0x1A inside a line is a character", "a\x1A" "b\r\nc", {"a\x1A" "b", "c"}},
+      {"OEM bytes pass unchanged", "S\xA1\r\nconfiguraci\xA2n\r\n", {"S\xA1", "configuraci\xA2n"}},
+      {"empty file", "", {}},
+  };
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ReadAll(c.bytes), c.lines);
+  }
+}
+
+TEST_F(LineFileTest, ReadsAcrossBufferRefills) {
+  // A line longer than the whole buffer still reads as its first 255 bytes.
+  EXPECT_EQ(ReadAll(std::string(kBuffer + 1000, 'q') + "\r\nnext"), (Lines{std::string(255, 'q'), "next"}));
+
+  // CR as the buffer's last byte, its LF as the next buffer's first: one end.
+  EXPECT_EQ(ReadAll(std::string(kBuffer - 1, 'q') + "\r\nnext"), (Lines{std::string(255, 'q'), "next"}));
+
+  // A CR alone at the buffer's end, the next line right after.
+  EXPECT_EQ(ReadAll(std::string(kBuffer - 1, 'q') + "\rnext"), (Lines{std::string(255, 'q'), "next"}));
+
+  // 0x1A as the first byte of the second buffer, where a line begins.
+  EXPECT_EQ(ReadAll(std::string(kBuffer - 1, 'q') + "\n\x1A" "more"), (Lines{std::string(255, 'q')}));
+
+  // Many short lines of every length mod the buffer: none lost or doubled.
+  std::string bytes;
+  Lines expected;
+  for (int i = 0; bytes.size() < 3 * kBuffer; ++i) {
+    std::string line = "line " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 17), '-');
+    bytes += line + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r");
+    expected.push_back(line);
+  }
+  EXPECT_EQ(ReadAll(bytes), expected);
+}
+
+TEST_F(LineFileTest, EmptyFileReadsTheEmptyTextAtOnce) {
+  Put("empty.txt", "");
+  LineFile file;
+  OpenForReading(file, Name("empty.txt"));
+  EXPECT_TRUE(AtEndOfFile(file));
+  EXPECT_EQ(ReadLine(file).view(), "");
+  EXPECT_TRUE(AtEndOfFile(file));
+  CloseFile(file);
+}
+
+TEST_F(LineFileTest, FirstLineCanBeReadBeforeAnyEndTest) {
+  Put("in.txt", "first\r\nsecond");
+  LineFile file;
+  OpenForReading(file, Name("in.txt"));
+  EXPECT_EQ(ReadLine(file).view(), "first");
+  EXPECT_FALSE(AtEndOfFile(file));
+  EXPECT_FALSE(AtEndOfFile(file));  // the test consumes nothing
+  EXPECT_EQ(ReadLine(file).view(), "second");
+  EXPECT_TRUE(AtEndOfFile(file));
+  CloseFile(file);
+}
+
+TEST_F(LineFileTest, WritesLinesEndedByCrLf) {
+  LineFile file;
+  CreateForWriting(file, Name("out.txt"));
+  WriteLine(file, "x");
+  WriteLine(file, "");
+  // A line built from pieces is not cut at 255 bytes.
+  WriteText(file, "Mame Driver: ");
+  WriteText(file, Str255(std::string(250, 'd')));
+  WriteLine(file, ".c");
+  WriteLine(file, "\xA0\xA1\xA2\x1A");
+  CloseFile(file);
+  EXPECT_EQ(Get("out.txt"), "x\r\n\r\nMame Driver: " + std::string(250, 'd') + ".c\r\n\xA0\xA1\xA2\x1A\r\n");
+}
+
+TEST_F(LineFileTest, WritesMoreThanTheBuffer) {
+  std::string expected;
+  LineFile file;
+  CreateForWriting(file, Name("big.txt"));
+  for (int i = 0; expected.size() < 3 * kBuffer; ++i) {
+    const Str255 line(std::string(static_cast<std::size_t>(i % 251), static_cast<char>('a' + i % 26)));
+    WriteLine(file, line);
+    expected += std::string(line.view()) + "\r\n";
+  }
+  CloseFile(file);
+  EXPECT_EQ(Get("big.txt"), expected);
+}
+
+TEST_F(LineFileTest, CreateForWritingEmptiesAnExistingFile) {
+  Put("old.txt", "an older and much longer content\r\n");
+  LineFile file;
+  CreateForWriting(file, Name("old.txt"));
+  WriteLine(file, "new");
+  CloseFile(file);
+  EXPECT_EQ(Get("old.txt"), "new\r\n");
+
+  CreateForWriting(file, Name("old.txt"));
+  CloseFile(file);
+  EXPECT_EQ(Get("old.txt"), "");
+}
+
+TEST_F(LineFileTest, BackslashNamesADirectory) {
+  std::filesystem::create_directory(Path("sub"));
+  LineFile file;
+  CreateForWriting(file, Str255(dir_) + "\\sub\\in.txt");
+  WriteLine(file, "deep");
+  CloseFile(file);
+  EXPECT_EQ(Get("sub/in.txt"), "deep\r\n");
+}
+
+TEST_F(LineFileTest, FailedTryOpenLeavesNothingBehind) {
+  LineFile file;
+  EXPECT_FALSE(TryOpenForReading(file, Name("missing.txt")));
+  EXPECT_EQ(file.state, LineFile::State::kClosed);
+  // A directory cannot be opened as a file either.
+  EXPECT_FALSE(TryOpenForReading(file, Str255(dir_)));
+
+  // The same record then works for every operation.
+  CreateForWriting(file, Name("then.txt"));
+  WriteLine(file, "ok");
+  CloseFile(file);
+  ASSERT_TRUE(TryOpenForReading(file, Name("then.txt")));
+  EXPECT_EQ(ReadLine(file).view(), "ok");
+  EXPECT_TRUE(AtEndOfFile(file));
+  CloseFile(file);
+}
+
+TEST_F(LineFileTest, AnOpenFileIsHeldForExclusiveUse) {
+  Put("held.txt", "content\r\n");
+  LineFile reader;
+  OpenForReading(reader, Name("held.txt"));
+  LineFile other;
+  EXPECT_FALSE(TryOpenForReading(other, Name("held.txt")));
+  CloseFile(reader);
+  ASSERT_TRUE(TryOpenForReading(other, Name("held.txt")));
+  CloseFile(other);
+}
+
+}  // namespace
