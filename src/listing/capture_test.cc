@@ -1,0 +1,128 @@
+#include "listing/capture.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace {
+
+struct ArgumentsCase {
+  const char* what;
+  std::string mame_path;
+  std::string mame_exe;
+  std::string expected;  // "" when the arguments are refused
+};
+
+TEST(BuildCaptureArguments, PlainOrQuotedCommandWithin255Bytes) {
+  const std::string path_222 = std::string(213, 'p') + "\\";  // + "mame.exe" (8) -> 222
+  const std::string path_218 = std::string(208, 'p') + " \\";  // + "mame.exe" -> 218, with a blank
+  const std::string plain_255 = "/c " + path_222 + "mame.exe -listsourcefile >QHBXKDLA.MEV";
+  const std::string quoted_255 = "/c \"\"" + path_218 + "mame.exe\" -listsourcefile >QHBXKDLA.MEV\"";
+  ASSERT_EQ(plain_255.size(), 255u);
+  ASSERT_EQ(quoted_255.size(), 255u);
+  const ArgumentsCase cases[] = {
+      {"plain", "C:\\MAME\\", "mame.exe", "/c C:\\MAME\\mame.exe -listsourcefile >QHBXKDLA.MEV"},
+      {"empty path", "", "mame.exe", "/c mame.exe -listsourcefile >QHBXKDLA.MEV"},
+      {"all plain characters", "D:\\Emu_1-2.x\\", "mame0.78.exe",
+       "/c D:\\Emu_1-2.x\\mame0.78.exe -listsourcefile >QHBXKDLA.MEV"},
+      {"blanks and brackets", "C:\\my mame (old)\\", "mame.exe",
+       "/c \"\"C:\\my mame (old)\\mame.exe\" -listsourcefile >QHBXKDLA.MEV\""},
+      {"blank in the executable", "C:\\MAME\\", "mame 078.exe",
+       "/c \"\"C:\\MAME\\mame 078.exe\" -listsourcefile >QHBXKDLA.MEV\""},
+      {"ampersand", "C:\\A&B\\", "mame.exe", "/c \"\"C:\\A&B\\mame.exe\" -listsourcefile >QHBXKDLA.MEV\""},
+      {"short alias", "C:\\PROGRA~1\\", "mame.exe",
+       "/c \"\"C:\\PROGRA~1\\mame.exe\" -listsourcefile >QHBXKDLA.MEV\""},
+      {"plain, exactly 255", path_222, "mame.exe", plain_255},
+      {"plain, 256", "q" + path_222, "mame.exe", ""},
+      {"quoted, exactly 255", path_218, "mame.exe", quoted_255},
+      {"quoted, 256", "q" + path_218, "mame.exe", ""},
+      {"path cut at 255 already", std::string(255, 'p'), "mame.exe", ""},
+  };
+  for (const ArgumentsCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Str255 arguments = "untouched";
+    const bool built = BuildCaptureArguments(Str255(c.mame_path), Str255(c.mame_exe), "QHBXKDLA.MEV", &arguments);
+    EXPECT_EQ(built, !c.expected.empty());
+    EXPECT_EQ(arguments.view(), c.expected.empty() ? "untouched" : c.expected);
+  }
+}
+
+// Runs in a scratch folder as the current directory, and restores it.
+class TempNameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/velkoran-capture-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    saved_ = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(saved_, 0);
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+  }
+  void TearDown() override {
+    if (saved_ >= 0) {
+      EXPECT_EQ(fchdir(saved_), 0);
+      close(saved_);
+    }
+    std::filesystem::remove_all(dir_);
+  }
+
+  std::string dir_;
+  int saved_ = -1;
+};
+
+bool HasTempNameShape(std::string_view name) {
+  if (name.size() != 12 || name[8] != '.') return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (i != 8 && (name[i] < 'A' || name[i] > 'Y')) return false;
+  }
+  return true;
+}
+
+TEST_F(TempNameTest, TwelveCapitalsFromAToY) {
+  // Names are seeded from the millisecond tick count: gather names over many
+  // ticks, so that many seeds are seen.
+  std::set<std::string> names;
+  std::set<char> letters;
+  const std::uint32_t start = platform::TickCount();
+  while (names.size() < 100 && platform::TickCount() - start < 5000) {
+    const Str255 name = MakeTempListName();
+    ASSERT_TRUE(HasTempNameShape(name.view())) << name.view();
+    names.emplace(name.view());
+    for (char c : name.view()) letters.insert(c);
+  }
+  EXPECT_GE(names.size(), 100u);
+  letters.erase('.');
+  EXPECT_EQ(letters.size(), 25u);  // every letter from A to Y turns up
+}
+
+TEST_F(TempNameTest, ANameAlreadyTakenIsNotReturned) {
+  // Two calls within one tick start from the same name; the second must pass
+  // over it once the first exists, as a file or as a directory.
+  int collisions = 0;
+  for (int attempt = 0; attempt < 200 && collisions < 2; ++attempt) {
+    const std::uint32_t before = platform::TickCount();
+    const Str255 first = MakeTempListName();
+    if (collisions == 0) {
+      std::ofstream(std::string(first.view())) << "taken";
+    } else {
+      std::filesystem::create_directory(std::string(first.view()));
+    }
+    const Str255 second = MakeTempListName();
+    const bool same_tick = platform::TickCount() == before;
+    EXPECT_FALSE(second == first) << first.view();
+    EXPECT_TRUE(HasTempNameShape(second.view()));
+    if (same_tick) ++collisions;
+    std::filesystem::remove_all(std::string(first.view()));
+  }
+  if (collisions < 2) GTEST_SKIP() << "no two calls fell within one tick";
+}
+
+}  // namespace

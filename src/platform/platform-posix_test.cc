@@ -1,0 +1,270 @@
+#ifndef _WIN32
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/platform.h"
+#include "text/line_file.h"
+
+namespace {
+
+// A second process that holds a file open with an exclusive lock until the
+// holder goes out of scope.
+class Holder {
+ public:
+  explicit Holder(const std::string& path) {
+    int ready[2];
+    if (pipe(ready) != 0 || pipe(release_) != 0) return;
+    fflush(nullptr);
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(ready[0]);
+      close(release_[1]);
+      const int fd = open(path.c_str(), O_RDWR);
+      const char ok = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+      (void)!write(ready[1], &ok, 1);
+      char byte;
+      (void)!read(release_[0], &byte, 1);  // until the parent lets go
+      _exit(0);
+    }
+    close(ready[1]);
+    close(release_[0]);
+    char ok = 'n';
+    held_ = read(ready[0], &ok, 1) == 1 && ok == 'y';
+    close(ready[0]);
+  }
+  ~Holder() {
+    close(release_[1]);
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+  }
+  bool held() const { return held_; }
+
+ private:
+  int release_[2] = {-1, -1};
+  pid_t pid_ = -1;
+  bool held_ = false;
+};
+
+class PosixSeamTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/velkoran-posix-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string Path(const std::string& relative) const { return dir_ + "/" + relative; }
+  // The name as the tool holds it: Windows style, "\" between the parts.
+  Str255 Name(std::string relative) const {
+    std::replace(relative.begin(), relative.end(), '/', '\\');
+    return Str255(dir_ + "\\" + relative);
+  }
+  void Put(const std::string& relative, const std::string& bytes) const {
+    std::ofstream(Path(relative), std::ios::binary) << bytes;
+  }
+  std::string Get(const std::string& relative) const {
+    std::ifstream in(Path(relative), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  void MakeDir(const std::string& relative) const { std::filesystem::create_directories(Path(relative)); }
+  bool Exists(const std::string& relative) const { return std::filesystem::exists(Path(relative)); }
+
+  std::string dir_;
+};
+
+TEST_F(PosixSeamTest, BackslashesSeparateDirectories) {
+  MakeDir("a");
+  platform::FileHandle file;
+  ASSERT_TRUE(platform::CreateForWriting(Name("a/b.txt"), &file).ok());
+  ASSERT_TRUE(platform::Write(file, "hi", 2).ok());
+  ASSERT_TRUE(platform::Close(file).ok());
+  EXPECT_EQ(Get("a/b.txt"), "hi");
+  EXPECT_FALSE(Exists("a\\b.txt"));
+
+  ASSERT_TRUE(platform::OpenForReading(Name("a/b.txt"), &file).ok());
+  char bytes[8];
+  std::size_t got = 0;
+  ASSERT_TRUE(platform::Read(file, bytes, sizeof bytes, &got).ok());
+  EXPECT_EQ(std::string(bytes, got), "hi");
+  EXPECT_TRUE(platform::Read(file, bytes, sizeof bytes, &got).ok());
+  EXPECT_EQ(got, 0u);
+  EXPECT_TRUE(platform::Close(file).ok());
+}
+
+TEST_F(PosixSeamTest, DirectoryAndEntryTests) {
+  MakeDir("dir");
+  Put("file.txt", "x");
+  EXPECT_TRUE(platform::DirectoryExists(""));
+  EXPECT_TRUE(platform::DirectoryExists(Name("dir/")));
+  EXPECT_FALSE(platform::DirectoryExists(Name("missing/")));
+  EXPECT_FALSE(platform::DirectoryExists(Name("file.txt/")));
+
+  EXPECT_TRUE(platform::EntryExists(Name("file.txt")));
+  EXPECT_TRUE(platform::EntryExists(Name("dir")));
+  EXPECT_FALSE(platform::EntryExists(Name("missing.txt")));
+  EXPECT_FALSE(platform::EntryExists(""));
+}
+
+TEST_F(PosixSeamTest, RenameNeverReplaces) {
+  Put("from.txt", "from");
+  Put("to.txt", "to");
+  MakeDir("dir");
+  EXPECT_FALSE(platform::Rename(Name("from.txt"), Name("to.txt")));
+  EXPECT_FALSE(platform::Rename(Name("from.txt"), Name("dir")));
+  EXPECT_EQ(Get("from.txt"), "from");
+  EXPECT_EQ(Get("to.txt"), "to");
+
+  EXPECT_TRUE(platform::Rename(Name("from.txt"), Name("dir/moved.txt")));
+  EXPECT_FALSE(Exists("from.txt"));
+  EXPECT_EQ(Get("dir/moved.txt"), "from");
+
+  EXPECT_FALSE(platform::Rename(Name("missing.txt"), Name("new.txt")));
+  EXPECT_FALSE(Exists("new.txt"));
+}
+
+TEST_F(PosixSeamTest, DeleteRemovesOnlyAFreeWritableFile) {
+  Put("plain.txt", "x");
+  Put("readonly.txt", "x");
+  chmod(Path("readonly.txt").c_str(), 0444);
+  Put("held.txt", "x");
+  MakeDir("dir");
+
+  EXPECT_FALSE(platform::Delete(Name("missing.txt")));
+  EXPECT_FALSE(platform::Delete(Name("readonly.txt")));
+  EXPECT_FALSE(platform::Delete(Name("dir")));
+  {
+    Holder holder(Path("held.txt"));
+    ASSERT_TRUE(holder.held());
+    EXPECT_FALSE(platform::Delete(Name("held.txt")));
+  }
+  EXPECT_TRUE(Exists("readonly.txt"));
+  EXPECT_TRUE(Exists("dir"));
+  EXPECT_TRUE(Exists("held.txt"));
+
+  EXPECT_TRUE(platform::Delete(Name("plain.txt")));
+  EXPECT_FALSE(Exists("plain.txt"));
+  EXPECT_TRUE(platform::Delete(Name("held.txt")));  // free again
+}
+
+TEST_F(PosixSeamTest, FindMameExecutableMatchesMameStarExeInAnyCase) {
+  MakeDir("none");
+  Put("none/mame.ex", "");
+  Put("none/xmame.exe", "");
+  Put("none/mame.exe.bak", "");
+  MakeDir("none/mame");
+  MakeDir("folder/mame0.exe");
+  MakeDir("caps");
+  Put("caps/MAME.EXE", "");
+  MakeDir("plain");
+  Put("plain/mame.exe", "");
+
+  Str255 found = "unset";
+  EXPECT_FALSE(platform::FindMameExecutable(Name("none/"), &found));
+  EXPECT_FALSE(platform::FindMameExecutable(Name("missing/"), &found));
+  EXPECT_EQ(found.view(), "unset");
+  ASSERT_TRUE(platform::FindMameExecutable(Name("folder/"), &found));
+  EXPECT_EQ(found.view(), "mame0.exe");
+  ASSERT_TRUE(platform::FindMameExecutable(Name("caps/"), &found));
+  EXPECT_EQ(found.view(), "MAME.EXE");
+  ASSERT_TRUE(platform::FindMameExecutable(Name("plain/"), &found));
+  EXPECT_EQ(found.view(), "mame.exe");
+}
+
+// Makes `dir` the current directory for the guard's lifetime.
+class CurrentDirectory {
+ public:
+  explicit CurrentDirectory(const std::string& dir) : saved_(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    changed_ = saved_ >= 0 && chdir(dir.c_str()) == 0;
+  }
+  ~CurrentDirectory() {
+    if (saved_ < 0) return;
+    EXPECT_EQ(fchdir(saved_), 0);
+    close(saved_);
+  }
+  bool changed() const { return changed_; }
+
+ private:
+  int saved_;
+  bool changed_ = false;
+};
+
+TEST_F(PosixSeamTest, RunChildAndWaitHandsOverTheCommandLine) {
+  // The stand-in interpreter notes, for its own process, whether the
+  // descriptor of a file open in the tool is there, then waits a moment, so
+  // that only a caller that waits sees its notes.
+  Put("cmd.sh",
+      "#!/bin/sh\n"
+      "held=$(readlink \"/proc/$$/fd/$VELKORAN_FD\" 2>/dev/null || echo closed)\n"
+      "sleep 0.3\n"
+      "{\n"
+      "  for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done\n"
+      "  pwd -P\n"
+      "  printf '%s\\n' \"$VELKORAN_PROBE\" \"$held\"\n"
+      "} >\"$VELKORAN_OUT\"\n");
+  chmod(Path("cmd.sh").c_str(), 0755);
+  MakeDir("cwd");
+
+  LineFile open_file;
+  CreateForWriting(open_file, Name("open.txt"));
+  const std::string fd = std::to_string(open_file.handle.value);
+  setenv("VELKORAN_FD", fd.c_str(), 1);
+  setenv("VELKORAN_PROBE", "a b=c", 1);
+  setenv("VELKORAN_OUT", Path("out.txt").c_str(), 1);
+  {
+    CurrentDirectory in_cwd(Path("cwd"));
+    ASSERT_TRUE(in_cwd.changed());
+    platform::RunChildAndWait(Name("cmd.sh"), "/c \"\"C:\\my mame (old)\\mame.exe\" -listsourcefile >QHBXKDLA.MEV\"");
+  }
+  CloseFile(open_file);
+  unsetenv("VELKORAN_FD");
+  unsetenv("VELKORAN_PROBE");
+  unsetenv("VELKORAN_OUT");
+
+  const std::string cwd = std::filesystem::canonical(Path("cwd")).string();
+  const std::string held = std::filesystem::canonical(Path("open.txt")).string();
+  const std::string expected_start =
+      "[/c]\n[\"\"C:\\my mame (old)\\mame.exe\" -listsourcefile >QHBXKDLA.MEV\"]\n" + cwd + "\na b=c\n";
+  const std::string out = Get("out.txt");
+  ASSERT_EQ(out.substr(0, expected_start.size()), expected_start);
+  EXPECT_NE(out.substr(expected_start.size()), held + "\n") << "the child inherited descriptor " << fd;
+}
+
+TEST_F(PosixSeamTest, RunChildAndWaitWithNothingToStartReturns) {
+  platform::RunChildAndWait("", "/c x");
+  platform::RunChildAndWait(Name("missing.sh"), "/c x");
+  Put("plain.txt", "not a program");
+  platform::RunChildAndWait(Name("plain.txt"), "/c x");
+  SUCCEED();
+}
+
+TEST(PosixSeam, EnvironmentEntriesShowTheProcessEnvironment) {
+  setenv("VELKORAN_UNIT_PROBE", "a b=c", 1);
+  const std::vector<Str255> entries = platform::EnvironmentEntries();
+  unsetenv("VELKORAN_UNIT_PROBE");
+  EXPECT_NE(std::find(entries.begin(), entries.end(), Str255("VELKORAN_UNIT_PROBE=a b=c")), entries.end());
+}
+
+TEST(PosixSeam, TickCountCountsMilliseconds) {
+  const std::uint32_t start = platform::TickCount();
+  usleep(50 * 1000);
+  const std::uint32_t elapsed = platform::TickCount() - start;
+  EXPECT_GE(elapsed, 49u);
+  EXPECT_LT(elapsed, 5000u);
+}
+
+}  // namespace
+
+#endif  // _WIN32
