@@ -1,0 +1,142 @@
+// The job list: "-job", or no argument when "Job list by default" is on.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+
+namespace bb {
+namespace {
+
+const std::string kJobList = "work/Mame Sublists Job List.tra";
+
+std::string Listing() {
+  return ListingLine("sf2", "cps1") + ListingLine("a1", "a") + ListingLine("puckman", "pacman") +
+         ListingLine("nc12game", "namcos12") + ListingLine("ffight", "cps1") + ListingLine("pacman", "pacman");
+}
+
+std::string Named(const std::string& shown) {
+  return Lines({"", "Creando sublista " + shown + "...", "Creating " + shown + " Sublist...", ""});
+}
+
+// `shown` is the entry in capitals, blanks and all.
+std::string Missing(const std::string& shown) {
+  return Lines({"No existe el driver " + shown + ".", "The driver " + shown + " do not exist", ""});
+}
+
+std::string JobClosingLines() {
+  return Lines({"", "Todas las sublistas de la lista de trabajo creadas...", "All sublists of the job list created...", ""});
+}
+
+const std::string kCps1 = SublistHeader("cps1") + Lines({"sf2", "ffight"});
+const std::string kPacman = SublistHeader("pacman") + Lines({"puckman", "pacman"});
+
+struct JobCase {
+  const char* what;
+  const char* option;
+  std::string jobs;
+  std::string reports;                       // console lines between the empty line and the closing lines
+  std::map<std::string, std::string> dest;  // file name -> bytes
+};
+
+// Failures name the case, not its bytes.
+void PrintTo(const JobCase& c, std::ostream* os) { *os << c.what; }
+
+class JobList : public testing::TestWithParam<JobCase> {};
+
+TEST_P(JobList, WorksEachEntry) {
+  const JobCase& c = GetParam();
+  Scratch s;
+  s.Prepare(Listing());
+  s.Write(kJobList, c.jobs);
+  const Result r = s.Run({c.option});
+  EXPECT_EQ(r.out, Header() + Lines({""}) + c.reports + JobClosingLines());
+  EXPECT_EQ(r.status, 0);
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : c.dest) {
+    names.push_back(name);
+    EXPECT_EQ(s.Read("dest/" + name), bytes) << name;
+  }
+  EXPECT_EQ(s.List("dest"), names);
+  EXPECT_EQ(s.List("work"),
+            (std::vector<std::string>{"Mame Sublists Job List.tra", "Mame Sublists Names.bd", "velkoran.cfg"}));
+  EXPECT_EQ(s.Read(kJobList), c.jobs);
+}
+
+// The fixtures leave no older sublist in the destination, so entries that
+// differ from a driver only in letter case or by a trailing blank come out
+// alike on case-insensitive file systems: their header-only file is removed.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JobList,
+    testing::Values(
+        JobCase{"EmptyList", "-job", "", "", {}},
+        // An empty entry and one of 9 characters are passed over silently.
+        JobCase{"EntryLengths", "-JOB", "a\r\n\r\nnamcos12\r\nnamcos123\r\n", Named("A.LST") + Named("NAMCOS12.LST"),
+                {{"a.lst", SublistHeader("a") + Lines({"a1"})},
+                 {"namcos12.lst", SublistHeader("namcos12") + Lines({"nc12game"})}}},
+        // Entries are taken as written: no lower-casing, no trimming.
+        JobCase{"CapitalsAndTrailingBlank", "-job", "CPS1\r\ncps1 \r\ncps1\r\n",
+                Missing("CPS1") + Missing("CPS1 ") + Named("Capcom CPS-1.lst"), {{"Capcom CPS-1.lst", kCps1}}},
+        // The second run of a name rewrites its sublist from scratch.
+        JobCase{"NamesTwice", "-Job", "pacman\r\nxyz\r\npacman\r\nxyz\r\n",
+                Named("PACMAN.LST") + Missing("XYZ") + Named("PACMAN.LST") + Missing("XYZ"),
+                {{"pacman.lst", kPacman}}},
+        JobCase{"LineEndsAndUnendedLastLine", "-job", "cps1\npacman\ra",
+                Named("Capcom CPS-1.lst") + Named("PACMAN.LST") + Named("A.LST"),
+                {{"Capcom CPS-1.lst", kCps1},
+                 {"pacman.lst", kPacman},
+                 {"a.lst", SublistHeader("a") + Lines({"a1"})}}},
+        JobCase{"EndMarkEndsList", "-job", "pacman\r\n\x1A" "cps1\r\n", Named("PACMAN.LST"),
+                {{"pacman.lst", kPacman}}}),
+    [](const testing::TestParamInfo<JobCase>& param_info) { return std::string(param_info.param.what); });
+
+TEST(JobList, NoArgumentWithJobListByDefaultIsTheSameAsJob) {
+  std::vector<Result> results;
+  std::vector<std::vector<std::string>> dests;
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"-job"}, std::vector<std::string>{}}) {
+    Scratch s;
+    s.Prepare(Listing());
+    s.WriteConfig("..\\mame\\", "..\\dest\\", Lines({"Job list by default = yes"}));
+    s.Write(kJobList, Lines({"pacman", "xyz", "cps1"}));
+    results.push_back(s.Run(arguments));
+    dests.push_back(s.List("dest"));
+    EXPECT_EQ(s.Read("dest/Capcom CPS-1.lst"), kCps1);
+    EXPECT_EQ(s.Read("dest/pacman.lst"), kPacman);
+  }
+  EXPECT_EQ(results[0].out,
+            Header() + Lines({""}) + Named("PACMAN.LST") + Missing("XYZ") + Named("Capcom CPS-1.lst") + JobClosingLines());
+  EXPECT_EQ(results[0].status, 0);
+  EXPECT_EQ(results[1].out, results[0].out);
+  EXPECT_EQ(results[1].status, results[0].status);
+  EXPECT_EQ(dests[1], dests[0]);
+  EXPECT_EQ(dests[0], (std::vector<std::string>{"Capcom CPS-1.lst", "pacman.lst"}));
+}
+
+TEST(JobList, UnopenableJobListEndsAfterTheEmptyLine) {
+  // The job list is there when the run starts and turns into a folder while
+  // MAME runs; the stand-in doing that is a shell script, so POSIX only.
+  if (OnWine()) GTEST_SKIP() << "needs a POSIX script as the stand-in MAME";
+  Scratch s;
+  s.Prepare(Listing());
+  s.Write("mame/mame.exe",
+          "#!/bin/sh\n"
+          "rm -f 'Mame Sublists Job List.tra' && mkdir 'Mame Sublists Job List.tra'\n"
+          "exec cat \"${0%/*}/listing.txt\"\n");
+  std::filesystem::permissions(s.Path("mame/mame.exe"), std::filesystem::perms::owner_exec,
+                               std::filesystem::perm_options::add);
+  const Result r = s.Run({"-job"});
+  EXPECT_EQ(r.out, Header() + Lines({""}));
+  EXPECT_EQ(r.status, 0);
+  // The internal driver list is deleted all the same.
+  EXPECT_EQ(s.List("work"),
+            (std::vector<std::string>{"Mame Sublists Job List.tra", "Mame Sublists Names.bd", "velkoran.cfg"}));
+  EXPECT_TRUE(std::filesystem::is_directory(s.Path(kJobList)));
+  EXPECT_TRUE(s.List("dest").empty());
+}
+
+}  // namespace
+}  // namespace bb
