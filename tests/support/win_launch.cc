@@ -1,0 +1,157 @@
+// Starts a program with a changed environment, for the black-box runs under
+// Wine, where the Unix environment cannot change what a Windows program sees
+// as its command interpreter (Wine takes ComSpec from the registry):
+//
+//   win_launch [-NAME]... [NAME=VALUE]... -- PROGRAM [ARGUMENTS]
+//
+// The program gets this process's environment less every entry named NAME
+// (in any letter case), plus the entries NAME=VALUE in the order given. The
+// text after PROGRAM is handed on unchanged, so the program parses the same
+// arguments it would get when started directly. It runs in this process's
+// current directory with this process's standard handles; its exit code
+// becomes this process's.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The next word of a command line, split and unquoted as the C runtime does:
+// blanks and tabs separate words, double quotes group, 2n backslashes before
+// a quote give n backslashes, 2n+1 give n and a literal quote.
+std::string NextWord(const std::string& line, std::size_t* at) {
+  std::size_t i = *at;
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  std::string word;
+  bool quoted = false;
+  while (i < line.size() && (quoted || (line[i] != ' ' && line[i] != '\t'))) {
+    if (line[i] == '\\') {
+      std::size_t slashes = 0;
+      while (i < line.size() && line[i] == '\\') {
+        ++slashes;
+        ++i;
+      }
+      if (i < line.size() && line[i] == '"') {
+        word.append(slashes / 2, '\\');
+        if (slashes % 2 == 1) {
+          word += '"';
+          ++i;
+        }
+      } else {
+        word.append(slashes, '\\');
+      }
+      continue;
+    }
+    if (line[i] == '"') {
+      quoted = !quoted;
+    } else {
+      word += line[i];
+    }
+    ++i;
+  }
+  *at = i;
+  return word;
+}
+
+// The name part of an environment entry; entries such as "=C:=C:\" that
+// Windows keeps per drive have a name that begins with "=".
+std::string EntryName(const std::string& entry) {
+  const std::size_t equals = entry.find('=', 1);
+  return entry.substr(0, equals == std::string::npos ? entry.size() : equals);
+}
+
+bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i];
+    char y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+int Fail(const char* what) {
+  std::fprintf(stderr, "win_launch: %s (error %lu)\n", what, static_cast<unsigned long>(GetLastError()));
+  return 125;
+}
+
+}  // namespace
+
+int main() {
+  const std::string line = GetCommandLineA();
+  std::size_t at = 0;
+  NextWord(line, &at);  // this program's own name
+
+  std::vector<std::string> environment;
+  if (LPCH block = GetEnvironmentStringsA()) {
+    for (const char* entry = block; *entry != '\0'; entry += std::strlen(entry) + 1) environment.emplace_back(entry);
+    FreeEnvironmentStringsA(block);
+  }
+  for (;;) {
+    const std::string word = NextWord(line, &at);
+    if (word == "--") break;
+    if (word.empty()) return Fail("no \"--\" before the program");
+    if (word[0] == '-') {
+      const std::string name = word.substr(1);
+      std::vector<std::string> kept;
+      for (const std::string& entry : environment) {
+        if (!SameNameIgnoringCase(EntryName(entry), name)) kept.push_back(entry);
+      }
+      environment.swap(kept);
+    } else {
+      environment.push_back(word);
+    }
+  }
+  const std::string program = NextWord(line, &at);
+  if (program.empty()) return Fail("no program");
+
+  // The program's own name in quotes, then the rest of this command line as
+  // it stands (its leading blank included).
+  std::string child_line = "\"" + program + "\"" + line.substr(at);
+  std::vector<char> command(child_line.begin(), child_line.end());
+  command.push_back('\0');
+  std::string block;
+  for (const std::string& entry : environment) {
+    block += entry;
+    block += '\0';
+  }
+  block += '\0';
+
+  // The standard handles go to the program as they are; they must be
+  // inheritable for that.
+  STARTUPINFOA startup;
+  std::memset(&startup, 0, sizeof startup);
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  for (HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE) {
+      SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    }
+  }
+  PROCESS_INFORMATION child;
+  std::memset(&child, 0, sizeof child);
+  if (!CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, /*bInheritHandles=*/TRUE, 0,
+                      block.data(), /*lpCurrentDirectory=*/nullptr, &startup, &child)) {
+    return Fail("cannot start the program");
+  }
+  WaitForSingleObject(child.hProcess, INFINITE);
+  DWORD code = 0;
+  GetExitCodeProcess(child.hProcess, &code);
+  CloseHandle(child.hThread);
+  CloseHandle(child.hProcess);
+  ExitProcess(code);
+}
