@@ -2,8 +2,12 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 
 #include <algorithm>
 #include <cstdlib>
@@ -35,6 +39,16 @@ constexpr const char* kDefaultDrivers[][2] = {
     {"taito_f2", "Taito F2.lst"},       {"taito_f3", "Taito F3.lst"},       {"williams", "Williams.lst"},
 };
 
+// In a child that is about to start Wine. Wine hands its standard error on to
+// every process it starts, the prefix's background services included, which
+// outlive the run; with the test's own standard error they would keep the
+// test runner waiting for its end. The tool never writes there.
+void QuietWineStderr() {
+  if (!OnWine()) return;
+  const int null_out = open("/dev/null", O_WRONLY);
+  dup2(null_out, 2);
+}
+
 // Runs argv in `directory` with `environment`; captures standard output.
 Result Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
              const std::string& directory) {
@@ -47,6 +61,7 @@ Result Spawn(const std::vector<std::string>& argv, const std::vector<std::string
     close(out[1]);
     const int null_in = open("/dev/null", O_RDONLY);
     dup2(null_in, 0);
+    QuietWineStderr();
     if (chdir(directory.c_str()) != 0) _exit(126);
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -80,7 +95,37 @@ std::string WhichWine() {
   return "wine";
 }
 
+// A Windows helper of the Wine runs, as a Unix path.
+std::string WindowsHelper(const std::string& exe) {
+  const std::string folder = Env("VELKORAN_WINDOWS_HELPERS");
+  if (folder.empty()) throw std::runtime_error("VELKORAN_WINDOWS_HELPERS is not set");
+  return folder + "/" + exe;
+}
+
+// This process's environment less every spelling of comspec; under Wine with
+// Wine's own diagnostics off.
+std::vector<std::string> BaseEnvironment() {
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string text = *entry;
+    std::string name = text.substr(0, text.find('='));
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (name != "comspec" && name != "winedebug" && name != "winedlloverrides") environment.push_back(text);
+  }
+  if (OnWine()) {
+    environment.push_back("WINEDEBUG=-all");
+    environment.push_back("WINEDLLOVERRIDES=mscoree,mshtml=");
+  }
+  return environment;
+}
+
 }  // namespace
+
+std::string WindowsPath(const std::string& unix_path) {
+  std::string path = "Z:" + unix_path;
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
+}
 
 bool OnWine() { return Env("VELKORAN_TARGET") == "wine"; }
 
@@ -239,26 +284,124 @@ void Scratch::Prepare(const std::string& listing) const {
 
 Result Scratch::Run(const std::vector<std::string>& arguments, Comspec comspec) const {
   std::vector<std::string> argv;
-  std::vector<std::string> environment;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string text = *entry;
-    std::string name = text.substr(0, text.find('='));
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (name != "comspec") environment.push_back(text);
-  }
+  std::vector<std::string> environment = BaseEnvironment();
   if (OnWine()) {
-    argv = {WhichWine(), Env("VELKORAN_TOOL")};
-    environment.push_back("WINEDEBUG=-all");
+    // win_launch.exe takes every spelling of comspec out of the environment
+    // that Wine built, then adds the run's own entries.
+    const std::string interpreter =
+        interpreter_.empty() ? WindowsPath(WindowsHelper("win_cmdlog.exe")) : interpreter_;
+    argv = {WhichWine(), WindowsHelper("win_launch.exe"), "-comspec"};
+    if (comspec == Comspec::kLower) argv.push_back("comspec=" + interpreter);
+    if (comspec == Comspec::kUpper) argv.push_back("COMSPEC=" + interpreter);
+    argv.push_back("VELKORAN_TEST_CMDLOG=" + WindowsPath(Path("cmd.log")));
+    argv.push_back("--");
+    argv.push_back(WindowsPath(Env("VELKORAN_TOOL")));
   } else {
+    const std::string interpreter = interpreter_.empty() ? Env("VELKORAN_FAKE_CMD") : interpreter_;
     argv = {Env("VELKORAN_TOOL")};
     environment.push_back("VELKORAN_TEST_CMDLOG=" + Path("cmd.log"));
-    if (comspec == Comspec::kLower) environment.push_back("comspec=" + Env("VELKORAN_FAKE_CMD"));
-    if (comspec == Comspec::kUpper) environment.push_back("COMSPEC=" + Env("VELKORAN_FAKE_CMD"));
+    if (comspec == Comspec::kLower) environment.push_back("comspec=" + interpreter);
+    if (comspec == Comspec::kUpper) environment.push_back("COMSPEC=" + interpreter);
   }
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   return Spawn(argv, environment, Path("work"));
 }
 
-std::string Scratch::CommandLog() const { return Read("cmd.log"); }
+Result Scratch::RunWindowsHelper(const std::string& exe, const std::vector<std::string>& arguments) const {
+  std::vector<std::string> argv = {WhichWine(), WindowsHelper(exe)};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return Spawn(argv, BaseEnvironment(), Path("work"));
+}
+
+std::string Scratch::CommandLog() const {
+  const std::string log = Read("cmd.log");
+  if (!OnWine()) return log;
+  std::string shaped;
+  for (const std::string& line : CommandLines()) {
+    if (line.rfind("- /c ", 0) == 0) {
+      shaped += "-\n/c\n" + line.substr(5) + "\n";
+    } else {
+      shaped += "-\n" + line.substr(std::min<std::size_t>(2, line.size())) + "\n";
+    }
+  }
+  return shaped;
+}
+
+std::vector<std::string> Scratch::CommandLines() const {
+  std::vector<std::string> lines;
+  std::istringstream log(Read("cmd.log"));
+  std::string line;
+  if (OnWine()) {
+    // win_cmdlog.exe writes each command line and LF.
+    while (std::getline(log, line)) lines.push_back(line);
+    return lines;
+  }
+  // fake_cmd writes each argument and LF; every start begins with "-".
+  while (std::getline(log, line)) {
+    if (line == "-" || lines.empty()) {
+      lines.push_back(line);
+    } else {
+      lines.back() += " " + line;
+    }
+  }
+  return lines;
+}
+
+HeldFile::HeldFile(const Scratch& scratch, const std::string& relative) {
+  if (!OnWine()) {
+    fd_ = open(scratch.Path(relative).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0 || flock(fd_, LOCK_EX | LOCK_NB) != 0) throw std::runtime_error("cannot lock " + relative);
+    return;
+  }
+  static std::atomic<int> count{0};
+  release_ = scratch.Path("release-" + std::to_string(++count));
+  const std::vector<std::string> argv = {WhichWine(), WindowsHelper("win_holdfile.exe"),
+                                         WindowsPath(scratch.Path(relative)), WindowsPath(release_)};
+  const std::vector<std::string> environment = BaseEnvironment();
+  int out[2];
+  if (pipe(out) != 0) throw std::runtime_error("pipe");
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(out[1], 1);
+    close(out[0]);
+    close(out[1]);
+    QuietWineStderr();
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    std::vector<char*> env;
+    for (const std::string& e : environment) env.push_back(const_cast<char*>(e.c_str()));
+    env.push_back(nullptr);
+    execve(args[0], args.data(), env.data());
+    _exit(127);
+  }
+  close(out[1]);
+  pid_ = child;
+  // The holder says "held" once the file is open; until then the tool could
+  // still get it.
+  std::string said;
+  char c;
+  ssize_t got;
+  while ((got = read(out[0], &c, 1)) > 0 || (got < 0 && errno == EINTR)) {
+    if (got > 0 && c == '\n') break;
+    if (got > 0) said += c;
+  }
+  close(out[0]);
+  if (!said.empty() && said.back() == '\r') said.pop_back();  // a text-mode line end
+  if (said != "held") {
+    waitpid(pid_, nullptr, 0);
+    throw std::runtime_error("win_holdfile could not hold " + relative + ": " + said);
+  }
+}
+
+HeldFile::~HeldFile() {
+  if (fd_ >= 0) close(fd_);
+  if (pid_ < 0) return;
+  std::ofstream(release_).put('\n');
+  while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  std::error_code ignored;
+  fs::remove(release_, ignored);
+}
 
 }  // namespace bb

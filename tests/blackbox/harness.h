@@ -6,6 +6,14 @@
 // VELKORAN_TARGET says which build runs: "posix" (the native tool, with the
 // stand-in interpreter VELKORAN_FAKE_CMD as comspec) or "wine" (the Windows
 // tool under Wine, with Wine's own cmd.exe).
+//
+// Under Wine the tool is started through win_launch.exe, which gives it the
+// environment that the run asks for (Wine itself always hands a Windows
+// program the ComSpec of its registry), its working directory and its
+// standard output unchanged. There comspec names win_cmdlog.exe, a tap that
+// records its command line and runs Wine's own C:\windows\system32\cmd.exe
+// with that same command line; all the interpreting is cmd.exe's. The helpers
+// are taken from VELKORAN_WINDOWS_HELPERS (the Windows build folder).
 #ifndef VELKORAN_TESTS_BLACKBOX_HARNESS_H_
 #define VELKORAN_TESTS_BLACKBOX_HARNESS_H_
 
@@ -22,8 +30,9 @@ std::string SharedDir();
 std::string ReadFileBytes(const std::string& path);
 
 // How the run's environment names the command interpreter.
+// Every other spelling of the name is taken out of the environment.
 enum class Comspec {
-  kLower,  // "comspec=..." (POSIX); Wine's own "COMSPEC" under Wine
+  kLower,  // "comspec=..."
   kUpper,  // "COMSPEC=..."
   kNone,   // no such variable
 };
@@ -84,12 +93,49 @@ class Scratch {
 
   // Runs the tool in work with these arguments.
   Result Run(const std::vector<std::string>& arguments, Comspec comspec = Comspec::kLower) const;
-  // What the stand-in interpreter received, one argument a line (POSIX runs).
+  // Makes comspec name `program` (a Windows path under Wine) in later runs
+  // instead of the stand-in interpreter or the tap; nothing is recorded then.
+  void UseInterpreter(const std::string& program) { interpreter_ = program; }
+
+  // What the interpreter received, over all runs: per start "-", then "/c",
+  // then the rest of its command line, each followed by LF (when the command
+  // line does not begin "- /c ", "-" and the text after "- "). Under Wine
+  // this is cut from the whole command line that cmd.exe got, so that both
+  // targets give the same text.
   std::string CommandLog() const;
+  // The whole command lines the interpreter received, one per start, such as
+  // "- /c mame.exe -listsourcefile >QHBXKDLA.MEV". Under Wine exactly what
+  // cmd.exe got; on POSIX rebuilt from the stand-in's arguments.
+  std::vector<std::string> CommandLines() const;
+
+  // Under Wine: runs the Windows helper `exe` from VELKORAN_WINDOWS_HELPERS
+  // in work, as the tool is run.
+  Result RunWindowsHelper(const std::string& exe, const std::vector<std::string>& arguments) const;
 
  private:
   std::string root_;
+  std::string interpreter_;
 };
+
+// Keeps a file below a scratch folder open for exclusive use by another
+// process for as long as it lives, as another program using the file would:
+// under Wine a Windows process that opened it with share mode 0
+// (win_holdfile.exe), on POSIX an exclusive flock. The file must exist.
+class HeldFile {
+ public:
+  HeldFile(const Scratch& scratch, const std::string& relative);
+  ~HeldFile();
+  HeldFile(const HeldFile&) = delete;
+  HeldFile& operator=(const HeldFile&) = delete;
+
+ private:
+  std::string release_;  // Wine: the holder lets go once this file exists
+  int pid_ = -1;         // Wine: the holder
+  int fd_ = -1;          // POSIX: the locked file
+};
+
+// A Unix path as a Windows program under Wine names it (drive Z: is "/").
+std::string WindowsPath(const std::string& unix_path);
 
 }  // namespace bb
 
