@@ -118,8 +118,8 @@ TEST(JobList, NoArgumentWithJobListByDefaultIsTheSameAsJob) {
 
 TEST(JobList, UnopenableJobListEndsAfterTheEmptyLine) {
   // The job list is there when the run starts and turns into a folder while
-  // MAME runs; the stand-in doing that is a shell script, so POSIX only.
-  if (OnWine()) GTEST_SKIP() << "needs a POSIX script as the stand-in MAME";
+  // MAME runs; the stand-in doing that is a shell script, which Wine's cmd.exe
+  // starts as a Unix program.
   Scratch s;
   s.Prepare(Listing());
   s.Write("mame/mame.exe",

@@ -71,7 +71,10 @@ class Mame078Batch : public testing::Test {
   // A sublist's file name and what the console calls it.
   std::string FileName(const std::string& driver) const {
     const auto row = m_.display_names.find(driver);
-    return row != m_.display_names.end() ? row->second : driver + ".lst";
+    if (row == m_.display_names.end()) return driver + ".lst";
+    // Wine's rename that only changes letter case keeps the old name on disk.
+    if (OnWine() && Upper(row->second) == Upper(driver) + ".LST") return driver + ".lst";
+    return row->second;
   }
   std::string Shown(const std::string& driver) const {
     const auto row = m_.display_names.find(driver);
@@ -143,8 +146,9 @@ TEST_F(Mame078Batch, DefaultJobListMakesAllTwentyFour) {
   EXPECT_EQ(r.status, 0);
   std::sort(files.begin(), files.end());
   EXPECT_EQ(s_.List("dest"), files);
-  for (const auto& [driver, display] : m_.display_names) {
-    EXPECT_EQ(s_.Read("dest/" + display), SublistHeader(driver) + m_.games.at(driver)) << driver;
+  for (const auto& row : m_.display_names) {
+    const std::string& driver = row.first;
+    EXPECT_EQ(s_.Read("dest/" + FileName(driver)), SublistHeader(driver) + m_.games.at(driver)) << driver;
   }
 }
 
