@@ -103,14 +103,20 @@ std::string WindowsHelper(const std::string& exe) {
 }
 
 // This process's environment less every spelling of comspec; under Wine with
-// Wine's own diagnostics off.
+// Wine's own diagnostics off and without a display, which console programs
+// never need.
 std::vector<std::string> BaseEnvironment() {
   std::vector<std::string> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string text = *entry;
     std::string name = text.substr(0, text.find('='));
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (name != "comspec" && name != "winedebug" && name != "winedlloverrides") environment.push_back(text);
+    if (name == "comspec") continue;
+    if (OnWine() && (name == "winedebug" || name == "winedlloverrides" || name == "display" ||
+                     name == "wayland_display")) {
+      continue;
+    }
+    environment.push_back(text);
   }
   if (OnWine()) {
     environment.push_back("WINEDEBUG=-all");
