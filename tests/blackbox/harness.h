@@ -97,11 +97,11 @@ class Scratch {
   // instead of the stand-in interpreter or the tap; nothing is recorded then.
   void UseInterpreter(const std::string& program) { interpreter_ = program; }
 
-  // What the interpreter received, over all runs: per start "-", then "/c",
-  // then the rest of its command line, each followed by LF (when the command
-  // line does not begin "- /c ", "-" and the text after "- "). Under Wine
-  // this is cut from the whole command line that cmd.exe got, so that both
-  // targets give the same text.
+  // What the interpreter received, over all runs, one argument a line: per
+  // start "-", "/c" and the rest of the command line, each followed by LF
+  // (or "-" and the text after "- " when the command line does not begin
+  // "- /c "). Under Wine it is cut from the whole command line that cmd.exe
+  // got, so both targets give the same text.
   std::string CommandLog() const;
   // The whole command lines the interpreter received, one per start, such as
   // "- /c mame.exe -listsourcefile >QHBXKDLA.MEV". Under Wine exactly what
@@ -109,7 +109,7 @@ class Scratch {
   std::vector<std::string> CommandLines() const;
 
   // Under Wine: runs the Windows helper `exe` from VELKORAN_WINDOWS_HELPERS
-  // in work, as the tool is run.
+  // in work, straight under Wine (Wine's own environment).
   Result RunWindowsHelper(const std::string& exe, const std::vector<std::string>& arguments) const;
 
  private:
