@@ -118,8 +118,10 @@ TEST(JobList, NoArgumentWithJobListByDefaultIsTheSameAsJob) {
 
 TEST(JobList, UnopenableJobListEndsAfterTheEmptyLine) {
   // The job list is there when the run starts and turns into a folder while
-  // MAME runs; the stand-in doing that is a shell script, which Wine's cmd.exe
-  // starts as a Unix program.
+  // MAME runs; the stand-in doing that is a shell script. Wine's cmd.exe
+  // starts a script as a Unix program without waiting for it, so under Wine
+  // it would race the run.
+  if (OnWine()) GTEST_SKIP() << "needs a POSIX script as the stand-in MAME";
   Scratch s;
   s.Prepare(Listing());
   s.Write("mame/mame.exe",
