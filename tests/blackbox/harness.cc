@@ -95,13 +95,6 @@ std::string WhichWine() {
   return "wine";
 }
 
-// A Windows helper of the Wine runs, as a Unix path.
-std::string WindowsHelper(const std::string& exe) {
-  const std::string folder = Env("VELKORAN_WINDOWS_HELPERS");
-  if (folder.empty()) throw std::runtime_error("VELKORAN_WINDOWS_HELPERS is not set");
-  return folder + "/" + exe;
-}
-
 // This process's environment less every spelling of comspec; under Wine with
 // Wine's own diagnostics off and without a display, which console programs
 // never need.
@@ -126,6 +119,12 @@ std::vector<std::string> BaseEnvironment() {
 }
 
 }  // namespace
+
+std::string WindowsHelper(const std::string& exe) {
+  const std::string folder = Env("VELKORAN_WINDOWS_HELPERS");
+  if (folder.empty()) throw std::runtime_error("VELKORAN_WINDOWS_HELPERS is not set");
+  return folder + "/" + exe;
+}
 
 std::string WindowsPath(const std::string& unix_path) {
   std::string path = "Z:" + unix_path;

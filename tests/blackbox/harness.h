@@ -136,6 +136,8 @@ class HeldFile {
 
 // A Unix path as a Windows program under Wine names it (drive Z: is "/").
 std::string WindowsPath(const std::string& unix_path);
+// The Unix path of the Windows helper `exe` (VELKORAN_WINDOWS_HELPERS).
+std::string WindowsHelper(const std::string& exe);
 
 }  // namespace bb
 

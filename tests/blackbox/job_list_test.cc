@@ -118,18 +118,21 @@ TEST(JobList, NoArgumentWithJobListByDefaultIsTheSameAsJob) {
 
 TEST(JobList, UnopenableJobListEndsAfterTheEmptyLine) {
   // The job list is there when the run starts and turns into a folder while
-  // MAME runs; the stand-in doing that is a shell script. Wine's cmd.exe
-  // starts a script as a Unix program without waiting for it, so under Wine
-  // it would race the run.
-  if (OnWine()) GTEST_SKIP() << "needs a POSIX script as the stand-in MAME";
+  // MAME runs; the stand-in doing that is a shell script, or under Wine (whose
+  // cmd.exe does not wait for a Unix program) a Windows one.
   Scratch s;
   s.Prepare(Listing());
-  s.Write("mame/mame.exe",
-          "#!/bin/sh\n"
-          "rm -f 'Mame Sublists Job List.tra' && mkdir 'Mame Sublists Job List.tra'\n"
-          "exec cat \"${0%/*}/listing.txt\"\n");
-  std::filesystem::permissions(s.Path("mame/mame.exe"), std::filesystem::perms::owner_exec,
-                               std::filesystem::perm_options::add);
+  if (OnWine()) {
+    std::filesystem::copy_file(WindowsHelper("win_mame_jobdir.exe"), s.Path("mame/mame.exe"),
+                               std::filesystem::copy_options::overwrite_existing);
+  } else {
+    s.Write("mame/mame.exe",
+            "#!/bin/sh\n"
+            "rm -f 'Mame Sublists Job List.tra' && mkdir 'Mame Sublists Job List.tra'\n"
+            "exec cat \"${0%/*}/listing.txt\"\n");
+    std::filesystem::permissions(s.Path("mame/mame.exe"), std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+  }
   const Result r = s.Run({"-job"});
   EXPECT_EQ(r.out, Header() + Lines({""}));
   EXPECT_EQ(r.status, 0);
