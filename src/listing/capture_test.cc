@@ -1,16 +1,15 @@
 #include "listing/capture.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "platform/platform.h"
+#include "testing/posix_test_support.h"
 
 namespace {
 
@@ -56,26 +55,21 @@ TEST(BuildCaptureArguments, PlainOrQuotedCommandWithin255Bytes) {
 }
 
 // Runs in a scratch folder as the current directory, and restores it.
-class TempNameTest : public ::testing::Test {
+class TempNameTest : public testing_support::ScratchDirTest {
  protected:
+  TempNameTest() : ScratchDirTest("capture") {}
   void SetUp() override {
-    char pattern[] = "/tmp/velkoran-capture-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    saved_ = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(saved_, 0);
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    ScratchDirTest::SetUp();
+    if (HasFatalFailure()) return;
+    in_dir_.emplace(dir_);
+    ASSERT_TRUE(in_dir_->changed());
   }
   void TearDown() override {
-    if (saved_ >= 0) {
-      EXPECT_EQ(fchdir(saved_), 0);
-      close(saved_);
-    }
-    std::filesystem::remove_all(dir_);
+    in_dir_.reset();
+    ScratchDirTest::TearDown();
   }
 
-  std::string dir_;
-  int saved_ = -1;
+  std::optional<testing_support::CurrentDirectory> in_dir_;
 };
 
 bool HasTempNameShape(std::string_view name) {

@@ -1,88 +1,34 @@
 #ifndef _WIN32
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdio.h>
 #include <stdlib.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/platform.h"
+#include "testing/posix_test_support.h"
 #include "text/line_file.h"
 
 namespace {
 
-// A second process that holds a file open with an exclusive lock until the
-// holder goes out of scope.
-class Holder {
- public:
-  explicit Holder(const std::string& path) {
-    int ready[2];
-    if (pipe(ready) != 0 || pipe(release_) != 0) return;
-    fflush(nullptr);
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(ready[0]);
-      close(release_[1]);
-      const int fd = open(path.c_str(), O_RDWR);
-      const char ok = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
-      (void)!write(ready[1], &ok, 1);
-      char byte;
-      (void)!read(release_[0], &byte, 1);  // until the parent lets go
-      _exit(0);
-    }
-    close(ready[1]);
-    close(release_[0]);
-    char ok = 'n';
-    held_ = read(ready[0], &ok, 1) == 1 && ok == 'y';
-    close(ready[0]);
-  }
-  ~Holder() {
-    close(release_[1]);
-    if (pid_ > 0) waitpid(pid_, nullptr, 0);
-  }
-  bool held() const { return held_; }
+using testing_support::CurrentDirectory;
+using testing_support::Holder;
 
- private:
-  int release_[2] = {-1, -1};
-  pid_t pid_ = -1;
-  bool held_ = false;
-};
-
-class PosixSeamTest : public ::testing::Test {
+class PosixSeamTest : public testing_support::ScratchDirTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/velkoran-posix-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  PosixSeamTest() : ScratchDirTest("posix") {}
 
-  std::string Path(const std::string& relative) const { return dir_ + "/" + relative; }
   // The name as the tool holds it: Windows style, "\" between the parts.
   Str255 Name(std::string relative) const {
     std::replace(relative.begin(), relative.end(), '/', '\\');
     return Str255(dir_ + "\\" + relative);
   }
-  void Put(const std::string& relative, const std::string& bytes) const {
-    std::ofstream(Path(relative), std::ios::binary) << bytes;
-  }
-  std::string Get(const std::string& relative) const {
-    std::ifstream in(Path(relative), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
   void MakeDir(const std::string& relative) const { std::filesystem::create_directories(Path(relative)); }
   bool Exists(const std::string& relative) const { return std::filesystem::exists(Path(relative)); }
-
-  std::string dir_;
 };
 
 TEST_F(PosixSeamTest, BackslashesSeparateDirectories) {
@@ -182,24 +128,6 @@ TEST_F(PosixSeamTest, FindMameExecutableMatchesMameStarExeInAnyCase) {
   ASSERT_TRUE(platform::FindMameExecutable(Name("plain/"), &found));
   EXPECT_EQ(found.view(), "mame.exe");
 }
-
-// Makes `dir` the current directory for the guard's lifetime.
-class CurrentDirectory {
- public:
-  explicit CurrentDirectory(const std::string& dir) : saved_(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    changed_ = saved_ >= 0 && chdir(dir.c_str()) == 0;
-  }
-  ~CurrentDirectory() {
-    if (saved_ < 0) return;
-    EXPECT_EQ(fchdir(saved_), 0);
-    close(saved_);
-  }
-  bool changed() const { return changed_; }
-
- private:
-  int saved_;
-  bool changed_ = false;
-};
 
 TEST_F(PosixSeamTest, RunChildAndWaitHandsOverTheCommandLine) {
   // The stand-in interpreter notes, for its own process, whether the

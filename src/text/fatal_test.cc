@@ -2,23 +2,19 @@
 // whose standard output comes back through a pipe.
 #include "text/fatal.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
-#include <stdlib.h>
-#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <regex>
 #include <string>
 
+#include "testing/posix_test_support.h"
 #include "text/line_file.h"
 
 namespace {
@@ -65,62 +61,11 @@ void ExpectReport(const ChildResult& result, const std::string& message, const s
   EXPECT_TRUE(std::regex_match(report, shape)) << "report: " << report;
 }
 
-// A second process that holds a file open with an exclusive lock until the
-// holder goes out of scope.
-class Holder {
- public:
-  explicit Holder(const std::string& path) {
-    int ready[2];
-    if (pipe(ready) != 0 || pipe(release_) != 0) return;
-    fflush(nullptr);
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(ready[0]);
-      close(release_[1]);
-      const int fd = open(path.c_str(), O_RDWR);
-      const char ok = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
-      (void)!write(ready[1], &ok, 1);
-      char byte;
-      (void)!read(release_[0], &byte, 1);  // until the parent lets go
-      _exit(0);
-    }
-    close(ready[1]);
-    close(release_[0]);
-    char ok = 'n';
-    held_ = read(ready[0], &ok, 1) == 1 && ok == 'y';
-    close(ready[0]);
-  }
-  ~Holder() {
-    close(release_[1]);
-    if (pid_ > 0) waitpid(pid_, nullptr, 0);
-  }
-  bool held() const { return held_; }
+using testing_support::Holder;
 
- private:
-  int release_[2] = {-1, -1};
-  pid_t pid_ = -1;
-  bool held_ = false;
-};
-
-class FatalTest : public ::testing::Test {
+class FatalTest : public testing_support::ScratchDirTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/velkoran-fatal-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-  void Put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
-  }
-  std::string Get(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
-  std::string dir_;
+  FatalTest() : ScratchDirTest("fatal") {}
 };
 
 TEST_F(FatalTest, FailedFileOperationsEndTheRunWithTheirMessage) {

@@ -1,37 +1,22 @@
 #include "text/line_file.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "testing/posix_test_support.h"
 
 namespace {
 
 constexpr std::size_t kBuffer = 64 * 1024;  // the line files' buffer size
 
-class LineFileTest : public ::testing::Test {
+class LineFileTest : public testing_support::ScratchDirTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/velkoran-linefile-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  LineFileTest() : ScratchDirTest("linefile") {}
 
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
   Str255 Name(const std::string& name) const { return Str255(Path(name)); }
-
-  void Put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
-  }
-  std::string Get(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
 
   // The lines a reading loop that tests AtEndOfFile before each ReadLine
   // gets from `bytes`.
@@ -44,8 +29,6 @@ class LineFileTest : public ::testing::Test {
     CloseFile(file);
     return lines;
   }
-
-  std::string dir_;
 };
 
 using Lines = std::vector<std::string>;
