@@ -11,11 +11,6 @@
 namespace bb {
 namespace {
 
-// The four lines that report one sublist under its final name.
-std::string Named(const std::string& shown) {
-  return Lines({"", "Creando sublista " + shown + "...", "Creating " + shown + " Sublist...", ""});
-}
-
 struct AllCase {
   const char* what;
   const char* option;
@@ -34,8 +29,7 @@ TEST_P(AllDrivers, MakesEverySublistInDriverOrder) {
   Scratch s;
   s.Prepare(c.listing);
   const Result r = s.Run({c.option});
-  EXPECT_EQ(r.out, Header() + Lines({""}) + c.reports +
-                       Lines({"", "Todas las sublistas posibles creadas...", "All possible sublists created...", ""}));
+  EXPECT_EQ(r.out, Header() + Lines({""}) + c.reports + AllClosingLines());
   EXPECT_EQ(r.status, 0);
   std::vector<std::string> names;
   for (const auto& [name, bytes] : c.dest) {
@@ -43,15 +37,14 @@ TEST_P(AllDrivers, MakesEverySublistInDriverOrder) {
     EXPECT_EQ(s.Read("dest/" + name), bytes) << name;
   }
   EXPECT_EQ(s.List("dest"), names);
-  EXPECT_EQ(s.List("work"),
-            (std::vector<std::string>{"Mame Sublists Job List.tra", "Mame Sublists Names.bd", "velkoran.cfg"}));
+  EXPECT_EQ(s.List("work"), ToolFiles());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AllDrivers,
     testing::Values(
         AllCase{"OneDriver", "-all", ListingLine("sf2", "cps1") + ListingLine("ffight", "cps1"),
-                Named("Capcom CPS-1.lst"),
+                CreatingSublistLines("Capcom CPS-1.lst"),
                 {{"Capcom CPS-1.lst", SublistHeader("cps1") + Lines({"sf2", "ffight"})}}},
         // Drivers interleaved; the long-named one is stored as "8080bw_d",
         // which no line matches, so it leaves no file and prints nothing.
@@ -60,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ListingLine("seawolf", "8080bw_drivers") + ListingLine("mslug", "neogeo") +
                     ListingLine("pacman", "pacman") + ListingLine("ffight", "cps1") + ListingLine("kof98", "neogeo") +
                     ListingLine("gunfight", "8080bw_drivers"),
-                Named("PACMAN.LST") + Named("Capcom CPS-1.lst") + Named("GALAXIAN.LST") + Named("SNK Neo-Geo.lst"),
+                CreatingSublistLines("PACMAN.LST") + CreatingSublistLines("Capcom CPS-1.lst") +
+                    CreatingSublistLines("GALAXIAN.LST") + CreatingSublistLines("SNK Neo-Geo.lst"),
                 {{"pacman.lst", SublistHeader("pacman") + Lines({"puckman", "pacman"})},
                  {"Capcom CPS-1.lst", SublistHeader("cps1") + Lines({"sf2", "ffight"})},
                  {"galaxian.lst", SublistHeader("galaxian") + Lines({"galaxian"})},

@@ -11,27 +11,9 @@
 namespace bb {
 namespace {
 
-const std::vector<std::string> kToolFiles = {"Mame Sublists Job List.tra", "Mame Sublists Names.bd", "velkoran.cfg"};
-
-std::string Created(const std::string& display) {
-  return Lines({"", "Creando sublista " + display + "...", "Creating " + display + " Sublist...", ""});
-}
-
-std::string Finished() { return Lines({"", "Finalizado...", "Finished...", ""}); }
-
-std::string MissingList() {
-  return Lines({"", "No se ha podido crear la lista de drivers interna.",
-                "This program could not create the intern driver list.", ""});
-}
-
-std::string Escaped(const std::string& text) {
-  return std::regex_replace(text, std::regex(R"([\\^$.|?*+()\[\]{}])"), R"(\$&)");
-}
-
 // The interpreter got "-", "/c" and `before` + a fresh list name + `after`.
-// The list name is 8 capitals, ".", 3 capitals, none of them "Z".
 void ExpectCommand(const Scratch& s, const std::string& before, const std::string& after = "") {
-  const std::regex shape("-\n/c\n" + Escaped(before) + "[A-Y]{8}\\.[A-Y]{3}" + Escaped(after) + "\n");
+  const std::regex shape("-\n/c\n" + RegexEscaped(before) + InternalListPattern() + RegexEscaped(after) + "\n");
   EXPECT_TRUE(std::regex_match(s.CommandLog(), shape)) << s.CommandLog();
 }
 
@@ -42,10 +24,10 @@ TEST(Capture, TheListIsGoneAfterEveryRunThatMadeIt) {
     std::vector<std::string> work;
   };
   const Case cases[] = {
-      {{"cps1"}, Created("Capcom CPS-1.lst") + Finished(), kToolFiles},
-      {{"xyz"}, Lines({"No existe el driver XYZ.", "The driver XYZ do not exist", ""}), kToolFiles},
+      {{"cps1"}, CreatingSublistLines("Capcom CPS-1.lst") + FinishedLines(), ToolFiles()},
+      {{"xyz"}, MissingDriverLines("XYZ"), ToolFiles()},
       {{"-cld"},
-       Lines({"", "Mame Drivers List.txt creado...", "Mame Drivers List.txt maked...", ""}),
+       DriversListClosingLines("Mame Drivers List.txt"),
        {"Mame Drivers List.txt", "Mame Sublists Job List.tra", "Mame Sublists Names.bd", "velkoran.cfg"}},
   };
   for (const Case& c : cases) {
@@ -66,7 +48,7 @@ TEST(Capture, EmptyMamePathNamesMameWithoutAFolder) {
   s.WriteDefaultDataFiles();
   s.InstallMame(ListingLine("sf2", "cps1"), "work");
   const Result r = s.Run({"cps1"});
-  EXPECT_EQ(r.out, Header() + Lines({""}) + Created("Capcom CPS-1.lst") + Finished());
+  EXPECT_EQ(r.out, Header() + Lines({""}) + CreatingSublistLines("Capcom CPS-1.lst") + FinishedLines());
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(s.Read("dest/Capcom CPS-1.lst"), SublistHeader("cps1") + Lines({"sf2"}));
   ExpectCommand(s, "mame.exe -listsourcefile >");
@@ -78,10 +60,10 @@ TEST(Capture, AFolderWithBlanksAndBracketsIsQuoted) {
   s.WriteDefaultDataFiles();
   s.InstallMame(ListingLine("sf2", "cps1"), "my mame (old)");
   const Result r = s.Run({"cps1"});
-  EXPECT_EQ(r.out, Header() + Lines({""}) + Created("Capcom CPS-1.lst") + Finished());
+  EXPECT_EQ(r.out, Header() + Lines({""}) + CreatingSublistLines("Capcom CPS-1.lst") + FinishedLines());
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(s.Read("dest/Capcom CPS-1.lst"), SublistHeader("cps1") + Lines({"sf2"}));
-  EXPECT_EQ(s.List("work"), kToolFiles);
+  EXPECT_EQ(s.List("work"), ToolFiles());
   ExpectCommand(s, "\"\"..\\my mame (old)\\mame.exe\" -listsourcefile >", "\"");
 }
 
@@ -104,15 +86,15 @@ TEST(Capture, ACommandOverLongIsNotStarted) {
     ASSERT_EQ(("/c " + mame_path + c.exe + " -listsourcefile >QHBXKDLA.MEV").size(), c.runs ? 255u : 256u);
     const Result r = s.Run({"cps1"});
     if (c.runs) {
-      EXPECT_EQ(r.out, Header() + Lines({""}) + Created("Capcom CPS-1.lst") + Finished());
+      EXPECT_EQ(r.out, Header() + Lines({""}) + CreatingSublistLines("Capcom CPS-1.lst") + FinishedLines());
       EXPECT_EQ(r.status, 0);
       ExpectCommand(s, mame_path + c.exe + " -listsourcefile >");
     } else {
-      EXPECT_EQ(r.out, Header() + MissingList());
+      EXPECT_EQ(r.out, Header() + NoInternalListLines());
       EXPECT_EQ(r.status, 1);
       EXPECT_EQ(s.CommandLog(), "");  // the interpreter was never started
     }
-    EXPECT_EQ(s.List("work"), kToolFiles);
+    EXPECT_EQ(s.List("work"), ToolFiles());
     EXPECT_EQ(s.List("mame"), (std::vector<std::string>{"listing.txt", c.exe}));
   }
 }

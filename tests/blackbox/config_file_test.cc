@@ -11,17 +11,11 @@
 namespace bb {
 namespace {
 
-std::string Created(const std::string& display) {
-  return Lines({"", "Creando sublista " + display + "...", "Creating " + display + " Sublist...", ""});
-}
-
 TEST(ConfigFile, SettingsEndToEnd) {
-  const std::string made = Lines({""}) + Created("Capcom CPS-1.lst") + Lines({"", "Finalizado...", "Finished...", ""});
-  const std::string job_run =
-      Lines({""}) + Created("Capcom CPS-1.lst") +
-      Lines({"", "Todas las sublistas de la lista de trabajo creadas...", "All sublists of the job list created...", ""});
+  const std::string made = Lines({""}) + CreatingSublistLines("Capcom CPS-1.lst") + FinishedLines();
+  const std::string job_run = Lines({""}) + CreatingSublistLines("Capcom CPS-1.lst") + JobClosingLines();
   const std::string usage = UsageLines();
-  const std::string no_destiny = Lines({"", "Ruta destino no encontrada.", "Destiny Path not found.", ""});
+  const std::string no_destiny = DestinyPathMissingLines();
   struct Case {
     const char* what;
     std::string config;
@@ -92,7 +86,7 @@ TEST(ConfigFile, DriversListFileNameKeepsTrailingBlanks) {
   s.Prepare(ListingLine("sf2", "cps1"));
   s.WriteConfig("..\\mame\\", "..\\dest\\", Lines({"Mame Drivers List FileName = drivers.txt  "}));
   const Result r = s.Run({"-cld"});
-  EXPECT_EQ(r.out, Header() + Lines({"", "", "drivers.txt   creado...", "drivers.txt   maked...", ""}));
+  EXPECT_EQ(r.out, Header() + Lines({""}) + DriversListClosingLines("drivers.txt  "));
   EXPECT_EQ(r.status, 0);
   // Windows drops the trailing blanks of a file name.
   const std::string on_disk = OnWine() ? "work/drivers.txt" : "work/drivers.txt  ";
@@ -106,12 +100,7 @@ TEST(ConfigFile, AFolderNamedLikeTheFileEndsTheRun) {
   const Result r = s.Run({});
   EXPECT_EQ(r.status, 217);
   ASSERT_EQ(r.out.substr(0, Header().size()), Header());
-  const std::regex report(
-      "An unhandled exception occurred at 0x[0-9A-F]{8} :\r\n"
-      "Access denied\r\n"
-      "(  0x[0-9A-F]{8}\r\n)+"
-      "\r\n");
-  EXPECT_TRUE(std::regex_match(r.out.substr(Header().size()), report)) << r.out;
+  EXPECT_TRUE(std::regex_match(r.out.substr(Header().size()), FatalReport("", "Access denied"))) << r.out;
   EXPECT_EQ(s.List("work"), std::vector<std::string>{"velkoran.cfg"});
 }
 

@@ -14,10 +14,6 @@ namespace {
 
 const std::string kDefaultListName = "Mame Drivers List.txt";
 
-std::string ClosingLines(const std::string& list_name) {
-  return Lines({"", list_name + " creado...", list_name + " maked...", ""});
-}
-
 struct CldCase {
   const char* what;
   const char* option;
@@ -37,7 +33,7 @@ TEST_P(DriversList, WritesDistinctNamesOverAnOlderFile) {
   // A longer file from an earlier run: replaced, never appended to.
   s.Write("work/" + kDefaultListName, Lines({"stale-driver", "another stale line", "and one more"}));
   const Result r = s.Run({c.option});
-  EXPECT_EQ(r.out, Header() + Lines({""}) + ClosingLines(kDefaultListName));
+  EXPECT_EQ(r.out, Header() + Lines({""}) + DriversListClosingLines(kDefaultListName));
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(s.Read("work/" + kDefaultListName), c.expected);
   // The internal driver list is gone.
@@ -95,7 +91,7 @@ TEST(DriversList, ConfiguredNameIsUsedAndPrintedUnchanged) {
     s.Prepare(ListingLine("sf2", "cps1") + ListingLine("mslug", "neogeo"));
     s.WriteConfig("..\\mame\\", "..\\dest\\", Lines({"Mame Drivers List FileName = " + c.configured}));
     const Result r = s.Run({"-cld"});
-    EXPECT_EQ(r.out, Header() + Lines({""}) + ClosingLines(c.configured));
+    EXPECT_EQ(r.out, Header() + Lines({""}) + DriversListClosingLines(c.configured));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(s.Read(c.written), Lines({"cps1", "neogeo"}));
     EXPECT_FALSE(s.Exists("work/" + kDefaultListName));
@@ -109,21 +105,17 @@ TEST(DriversList, NameInMissingFolderEndsInFatalReportLeavingInternalList) {
   const Result r = s.Run({"-cld"});
   const std::string before = Header() + Lines({""});
   ASSERT_EQ(r.out.substr(0, before.size()), before);
-  EXPECT_TRUE(std::regex_match(r.out.substr(before.size()),
-                               std::regex("An unhandled exception occurred at 0x[0-9A-F]{8} :\r\n"
-                                          "Invalid filename\r\n"
-                                          "(  0x[0-9A-F]{8}\r\n)+"
-                                          "\r\n")))
+  EXPECT_TRUE(std::regex_match(r.out.substr(before.size()), FatalReport("", "Invalid filename")))
       << r.out.substr(before.size());
   EXPECT_EQ(r.status, 217);
   // No closing lines, no clean-up: the internal driver list stays.
   std::vector<std::string> others;
   std::vector<std::string> internal_lists;
   for (const std::string& name : s.List("work")) {
-    (std::regex_match(name, std::regex("[A-Y]{8}\\.[A-Y]{3}")) ? internal_lists : others).push_back(name);
+    (std::regex_match(name, std::regex(InternalListPattern())) ? internal_lists : others).push_back(name);
   }
   EXPECT_EQ(internal_lists.size(), 1u);
-  EXPECT_EQ(others, (std::vector<std::string>{"Mame Sublists Job List.tra", "Mame Sublists Names.bd", "velkoran.cfg"}));
+  EXPECT_EQ(others, ToolFiles());
   EXPECT_FALSE(s.Exists("nowhere"));
 }
 

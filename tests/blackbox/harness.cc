@@ -206,6 +206,71 @@ std::string UsageLines() {
                 "the directory src/drivers/ from the MAME source code without the", "extension.", ""});
 }
 
+std::string CreatingSublistLines(const std::string& shown) {
+  return Lines({"", "Creando sublista " + shown + "...", "Creating " + shown + " Sublist...", ""});
+}
+
+std::string FinishedLines() { return Lines({"", "Finalizado...", "Finished...", ""}); }
+
+std::string AllClosingLines() {
+  return Lines({"", "Todas las sublistas posibles creadas...", "All possible sublists created...", ""});
+}
+
+std::string JobClosingLines() {
+  return Lines(
+      {"", "Todas las sublistas de la lista de trabajo creadas...", "All sublists of the job list created...", ""});
+}
+
+std::string DriversListClosingLines(const std::string& list_name) {
+  return Lines({"", list_name + " creado...", list_name + " maked...", ""});
+}
+
+std::string MissingDriverLines(const std::string& shown) {
+  return Lines({"No existe el driver " + shown + ".", "The driver " + shown + " do not exist", ""});
+}
+
+std::string MamePathMissingLines() { return Lines({"", "Ruta del MAME no encontrada.", "MAME path not found.", ""}); }
+
+std::string DestinyPathMissingLines() {
+  return Lines({"", "Ruta destino no encontrada.", "Destiny Path not found.", ""});
+}
+
+std::string MameMissingLines() { return Lines({"", "Mame no encontrado.", "Mame not found.", ""}); }
+
+std::string NoInternalListLines() {
+  return Lines({"", "No se ha podido crear la lista de drivers interna.",
+                "This program could not create the intern driver list.", ""});
+}
+
+std::vector<std::string> ToolFiles() {
+  return {"Mame Sublists Job List.tra", "Mame Sublists Names.bd", "velkoran.cfg"};
+}
+
+std::string InternalListPattern() { return "[A-Y]{8}\\.[A-Y]{3}"; }
+
+std::string RegexEscaped(const std::string& text) {
+  return std::regex_replace(text, std::regex(R"([\\^$.|?*+()\[\]{}])"), R"(\$&)");
+}
+
+std::regex FatalReport(const std::string& before, const std::string& message) {
+  return std::regex(RegexEscaped(before) + "An unhandled exception occurred at 0x[0-9A-F]{8} :\r\n" + message +
+                    "\r\n(  0x[0-9A-F]{8}\r\n)+\r\n");
+}
+
+std::string AsciiLower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+std::string AsciiUpper(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
 std::string SublistHeader(const std::string& driver) {
   return Lines({"Sublist created with:", TitleLine(), "", "Thanks to:", "",
                 "The MAME team, for MAME and its source file listing",

@@ -18,6 +18,7 @@
 #define VELKORAN_TESTS_BLACKBOX_HARNESS_H_
 
 #include <initializer_list>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,35 @@ std::string NamesCreatedLines();
 std::string JobListCreatedLines();
 // The usage text.
 std::string UsageLines();
+// The four lines that report one sublist under the name it is shown by.
+std::string CreatingSublistLines(const std::string& shown);
+// The last lines of a run for one driver, of "-all" and of the job list.
+std::string FinishedLines();
+std::string AllClosingLines();
+std::string JobClosingLines();
+// The last lines of "-cld" that wrote the drivers list `list_name`.
+std::string DriversListClosingLines(const std::string& list_name);
+// The lines for a driver that no listing line names; `shown` is the name as
+// the tool prints it, in capitals.
+std::string MissingDriverLines(const std::string& shown);
+// The messages of runs that end with status 1.
+std::string MamePathMissingLines();
+std::string DestinyPathMissingLines();
+std::string MameMissingLines();
+std::string NoInternalListLines();
+// The tool's own files in work, sorted as Scratch::List gives them.
+std::vector<std::string> ToolFiles();
+// A regex for the internal driver list's name: 8 capitals, ".", 3 capitals,
+// none of them "Z".
+std::string InternalListPattern();
+// `text` with every regex special character escaped.
+std::string RegexEscaped(const std::string& text);
+// The console output `before` followed by the fatal report for `message`:
+// the exception line, the message, trace lines and an empty line.
+std::regex FatalReport(const std::string& before, const std::string& message);
+// Letters A to Z, and nothing else, lower-cased or upper-cased.
+std::string AsciiLower(std::string text);
+std::string AsciiUpper(std::string text);
 // The twelve header lines of the sublist of `driver`.
 std::string SublistHeader(const std::string& driver);
 // A listing line as MAME writes it: the game padded to 8, a blank, the source.

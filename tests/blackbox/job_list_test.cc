@@ -19,19 +19,6 @@ std::string Listing() {
          ListingLine("nc12game", "namcos12") + ListingLine("ffight", "cps1") + ListingLine("pacman", "pacman");
 }
 
-std::string Named(const std::string& shown) {
-  return Lines({"", "Creando sublista " + shown + "...", "Creating " + shown + " Sublist...", ""});
-}
-
-// `shown` is the entry in capitals, blanks and all.
-std::string Missing(const std::string& shown) {
-  return Lines({"No existe el driver " + shown + ".", "The driver " + shown + " do not exist", ""});
-}
-
-std::string JobClosingLines() {
-  return Lines({"", "Todas las sublistas de la lista de trabajo creadas...", "All sublists of the job list created...", ""});
-}
-
 const std::string kCps1 = SublistHeader("cps1") + Lines({"sf2", "ffight"});
 const std::string kPacman = SublistHeader("pacman") + Lines({"puckman", "pacman"});
 
@@ -62,8 +49,7 @@ TEST_P(JobList, WorksEachEntry) {
     EXPECT_EQ(s.Read("dest/" + name), bytes) << name;
   }
   EXPECT_EQ(s.List("dest"), names);
-  EXPECT_EQ(s.List("work"),
-            (std::vector<std::string>{"Mame Sublists Job List.tra", "Mame Sublists Names.bd", "velkoran.cfg"}));
+  EXPECT_EQ(s.List("work"), ToolFiles());
   EXPECT_EQ(s.Read(kJobList), c.jobs);
 }
 
@@ -75,22 +61,26 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         JobCase{"EmptyList", "-job", "", "", {}},
         // An empty entry and one of 9 characters are passed over silently.
-        JobCase{"EntryLengths", "-JOB", "a\r\n\r\nnamcos12\r\nnamcos123\r\n", Named("A.LST") + Named("NAMCOS12.LST"),
+        JobCase{"EntryLengths", "-JOB", "a\r\n\r\nnamcos12\r\nnamcos123\r\n",
+                CreatingSublistLines("A.LST") + CreatingSublistLines("NAMCOS12.LST"),
                 {{"a.lst", SublistHeader("a") + Lines({"a1"})},
                  {"namcos12.lst", SublistHeader("namcos12") + Lines({"nc12game"})}}},
         // Entries are taken as written: no lower-casing, no trimming.
         JobCase{"CapitalsAndTrailingBlank", "-job", "CPS1\r\ncps1 \r\ncps1\r\n",
-                Missing("CPS1") + Missing("CPS1 ") + Named("Capcom CPS-1.lst"), {{"Capcom CPS-1.lst", kCps1}}},
+                MissingDriverLines("CPS1") + MissingDriverLines("CPS1 ") + CreatingSublistLines("Capcom CPS-1.lst"),
+                {{"Capcom CPS-1.lst", kCps1}}},
         // The second run of a name rewrites its sublist from scratch.
         JobCase{"NamesTwice", "-Job", "pacman\r\nxyz\r\npacman\r\nxyz\r\n",
-                Named("PACMAN.LST") + Missing("XYZ") + Named("PACMAN.LST") + Missing("XYZ"),
+                CreatingSublistLines("PACMAN.LST") + MissingDriverLines("XYZ") + CreatingSublistLines("PACMAN.LST") +
+                    MissingDriverLines("XYZ"),
                 {{"pacman.lst", kPacman}}},
         JobCase{"LineEndsAndUnendedLastLine", "-job", "cps1\npacman\ra",
-                Named("Capcom CPS-1.lst") + Named("PACMAN.LST") + Named("A.LST"),
+                CreatingSublistLines("Capcom CPS-1.lst") + CreatingSublistLines("PACMAN.LST") +
+                    CreatingSublistLines("A.LST"),
                 {{"Capcom CPS-1.lst", kCps1},
                  {"pacman.lst", kPacman},
                  {"a.lst", SublistHeader("a") + Lines({"a1"})}}},
-        JobCase{"EndMarkEndsList", "-job", "pacman\r\n\x1A" "cps1\r\n", Named("PACMAN.LST"),
+        JobCase{"EndMarkEndsList", "-job", "pacman\r\n\x1A" "cps1\r\n", CreatingSublistLines("PACMAN.LST"),
                 {{"pacman.lst", kPacman}}}),
     [](const testing::TestParamInfo<JobCase>& param_info) { return std::string(param_info.param.what); });
 
@@ -108,7 +98,8 @@ TEST(JobList, NoArgumentWithJobListByDefaultIsTheSameAsJob) {
     EXPECT_EQ(s.Read("dest/pacman.lst"), kPacman);
   }
   EXPECT_EQ(results[0].out,
-            Header() + Lines({""}) + Named("PACMAN.LST") + Missing("XYZ") + Named("Capcom CPS-1.lst") + JobClosingLines());
+            Header() + Lines({""}) + CreatingSublistLines("PACMAN.LST") + MissingDriverLines("XYZ") +
+                CreatingSublistLines("Capcom CPS-1.lst") + JobClosingLines());
   EXPECT_EQ(results[0].status, 0);
   EXPECT_EQ(results[1].out, results[0].out);
   EXPECT_EQ(results[1].status, results[0].status);
@@ -137,8 +128,7 @@ TEST(JobList, UnopenableJobListEndsAfterTheEmptyLine) {
   EXPECT_EQ(r.out, Header() + Lines({""}));
   EXPECT_EQ(r.status, 0);
   // The internal driver list is deleted all the same.
-  EXPECT_EQ(s.List("work"),
-            (std::vector<std::string>{"Mame Sublists Job List.tra", "Mame Sublists Names.bd", "velkoran.cfg"}));
+  EXPECT_EQ(s.List("work"), ToolFiles());
   EXPECT_TRUE(std::filesystem::is_directory(s.Path(kJobList)));
   EXPECT_TRUE(s.List("dest").empty());
 }

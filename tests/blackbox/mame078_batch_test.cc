@@ -49,17 +49,6 @@ Mame078 Load() {
   return m;
 }
 
-std::string Upper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
-std::string Named(const std::string& shown) {
-  return Lines({"", "Creando sublista " + shown + "...", "Creating " + shown + " Sublist...", ""});
-}
-
 class Mame078Batch : public testing::Test {
  protected:
   void SetUp() override {
@@ -73,12 +62,12 @@ class Mame078Batch : public testing::Test {
     const auto row = m_.display_names.find(driver);
     if (row == m_.display_names.end()) return driver + ".lst";
     // Wine's rename that only changes letter case keeps the old name on disk.
-    if (OnWine() && Upper(row->second) == Upper(driver) + ".LST") return driver + ".lst";
+    if (OnWine() && AsciiUpper(row->second) == AsciiUpper(driver) + ".LST") return driver + ".lst";
     return row->second;
   }
   std::string Shown(const std::string& driver) const {
     const auto row = m_.display_names.find(driver);
-    return row != m_.display_names.end() ? row->second : Upper(driver) + ".LST";
+    return row != m_.display_names.end() ? row->second : AsciiUpper(driver) + ".LST";
   }
 
   static const Mame078 m_;
@@ -91,7 +80,7 @@ TEST_F(Mame078Batch, ListsEveryDriverOnce) {
   std::string expected;
   for (const std::string& driver : m_.drivers) expected += driver.substr(0, 8) + "\r\n";
   const Result r = s_.Run({"-cld"});
-  EXPECT_EQ(r.out, Header() + Lines({"", "", "Mame Drivers List.txt creado...", "Mame Drivers List.txt maked...", ""}));
+  EXPECT_EQ(r.out, Header() + Lines({""}) + DriversListClosingLines("Mame Drivers List.txt"));
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(s_.Read("work/Mame Drivers List.txt"), expected);
 }
@@ -106,7 +95,7 @@ TEST_F(Mame078Batch, AllMakesTheSublistOfEveryDriverWithAShortName) {
       long_names.push_back(driver);
       continue;
     }
-    reports += Named(Shown(driver));
+    reports += CreatingSublistLines(Shown(driver));
     files.push_back(FileName(driver));
     named += m_.display_names.count(driver) != 0 ? 1 : 0;
   }
@@ -116,8 +105,7 @@ TEST_F(Mame078Batch, AllMakesTheSublistOfEveryDriverWithAShortName) {
   EXPECT_EQ(named, 24);
 
   const Result r = s_.Run({"-all"});
-  EXPECT_EQ(r.out, Header() + Lines({""}) + reports +
-                       Lines({"", "Todas las sublistas posibles creadas...", "All possible sublists created...", ""}));
+  EXPECT_EQ(r.out, Header() + Lines({""}) + reports + AllClosingLines());
   EXPECT_EQ(r.status, 0);
   std::sort(files.begin(), files.end());
   EXPECT_EQ(s_.List("dest"), files);
@@ -133,16 +121,14 @@ TEST_F(Mame078Batch, DefaultJobListMakesAllTwentyFour) {
   std::vector<std::string> files;
   for (const std::string& driver : SplitLines(DefaultJobList())) {
     ASSERT_EQ(m_.games.count(driver), 1u) << driver;
-    reports += Named(Shown(driver));
+    reports += CreatingSublistLines(Shown(driver));
     files.push_back(FileName(driver));
   }
   ASSERT_EQ(files.size(), 24u);
 
   const Result r = s_.Run({"-job"});
   EXPECT_EQ(r.out.find("No existe"), std::string::npos);
-  EXPECT_EQ(r.out, Header() + Lines({""}) + reports +
-                       Lines({"", "Todas las sublistas de la lista de trabajo creadas...",
-                              "All sublists of the job list created...", ""}));
+  EXPECT_EQ(r.out, Header() + Lines({""}) + reports + JobClosingLines());
   EXPECT_EQ(r.status, 0);
   std::sort(files.begin(), files.end());
   EXPECT_EQ(s_.List("dest"), files);

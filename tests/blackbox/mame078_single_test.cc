@@ -47,13 +47,6 @@ std::vector<std::pair<std::string, std::string>> DefaultNames() {
   return names;
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return text;
-}
-
 TEST(Mame078Single, EachDefaultDriverListsExactlyItsGames) {
   if (SharedDir().empty()) GTEST_SKIP() << "no shared data folder";
   const std::string bytes = ReadFileBytes(SharedDir() + "/data/mame078-listsourcefile.txt");
@@ -80,18 +73,16 @@ TEST(Mame078Single, EachDefaultDriverListsExactlyItsGames) {
     const Result r = s.Run({driver});
     const std::string seeded = first ? NamesCreatedLines() + JobListCreatedLines() : "";
     first = false;
-    EXPECT_EQ(r.out, Header() + seeded +
-                         Lines({"", "", "Creando sublista " + display + "...", "Creating " + display + " Sublist...",
-                                "", "", "Finalizado...", "Finished...", ""}));
+    EXPECT_EQ(r.out, Header() + seeded + Lines({""}) + CreatingSublistLines(display) + FinishedLines());
     EXPECT_EQ(r.status, 0);
     const std::vector<std::string> dest = s.List("dest");
     ASSERT_EQ(dest.size(), 1u);
     // Wine may keep the old spelling when a rename changes only letter case.
-    const bool case_only = Lower(display) == driver + ".lst";
-    EXPECT_EQ(OnWine() && case_only ? Lower(dest[0]) : dest[0], OnWine() && case_only ? Lower(display) : display);
+    const bool case_only = AsciiLower(display) == driver + ".lst";
+    EXPECT_EQ(OnWine() && case_only ? AsciiLower(dest[0]) : dest[0],
+              OnWine() && case_only ? AsciiLower(display) : display);
     EXPECT_EQ(s.Read("dest/" + dest[0]), sublist);
-    EXPECT_EQ(s.List("work"),
-              (std::vector<std::string>{"Mame Sublists Job List.tra", "Mame Sublists Names.bd", "velkoran.cfg"}));
+    EXPECT_EQ(s.List("work"), ToolFiles());
   }
 }
 

@@ -10,14 +10,6 @@
 namespace bb {
 namespace {
 
-const std::vector<std::string> kToolFiles = {"Mame Sublists Job List.tra", "Mame Sublists Names.bd", "velkoran.cfg"};
-
-std::string Created(const std::string& display) {
-  return Lines({"", "Creando sublista " + display + "...", "Creating " + display + " Sublist...", ""});
-}
-
-std::string Finished() { return Lines({"", "Finalizado...", "Finished...", ""}); }
-
 TEST(RunControl, NoArgumentPrintsUsageWithoutLookingAtTheFolders) {
   Scratch s;
   s.WriteConfig("..\\nowhere\\", "..\\nowhere either\\");
@@ -25,7 +17,7 @@ TEST(RunControl, NoArgumentPrintsUsageWithoutLookingAtTheFolders) {
   const Result r = s.Run({});
   EXPECT_EQ(r.out, Header() + UsageLines());
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(s.List("work"), kToolFiles);
+  EXPECT_EQ(s.List("work"), ToolFiles());
 }
 
 TEST(RunControl, FirstRunCreatesItsFilesOnceAndSecondRunIsQuiet) {
@@ -33,7 +25,7 @@ TEST(RunControl, FirstRunCreatesItsFilesOnceAndSecondRunIsQuiet) {
   Result r = s.Run({});
   EXPECT_EQ(r.out, Header() + ConfigCreatedLines() + NamesCreatedLines() + JobListCreatedLines() + UsageLines());
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(s.List("work"), kToolFiles);
+  EXPECT_EQ(s.List("work"), ToolFiles());
   EXPECT_EQ(s.Read("work/velkoran.cfg"), DefaultConfig());
   EXPECT_EQ(s.Read("work/velkoran.cfg").size(), 413u);
   EXPECT_EQ(s.Read("work/Mame Sublists Names.bd"), DefaultNamesDatabase());
@@ -54,7 +46,7 @@ TEST(RunControl, FirstRunWithADriverDoesTheWorkInTheCurrentFolder) {
   s.InstallMame(ListingLine("sf2", "cps1"), "work");
   const Result r = s.Run({"cps1"});
   EXPECT_EQ(r.out, Header() + ConfigCreatedLines() + NamesCreatedLines() + JobListCreatedLines() +
-                       Lines({""}) + Created("Capcom CPS-1.lst") + Finished());
+                       Lines({""}) + CreatingSublistLines("Capcom CPS-1.lst") + FinishedLines());
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(s.Read("work/Capcom CPS-1.lst"), SublistHeader("cps1") + Lines({"sf2"}));
   EXPECT_EQ(s.List("work"), (std::vector<std::string>{"Capcom CPS-1.lst", "Mame Sublists Job List.tra",
@@ -63,11 +55,6 @@ TEST(RunControl, FirstRunWithADriverDoesTheWorkInTheCurrentFolder) {
 }
 
 TEST(RunControl, MissingThingsEndWithStatusOne) {
-  const std::string mame_path_lines = Lines({"", "Ruta del MAME no encontrada.", "MAME path not found.", ""});
-  const std::string destiny_lines = Lines({"", "Ruta destino no encontrada.", "Destiny Path not found.", ""});
-  const std::string mame_lines = Lines({"", "Mame no encontrado.", "Mame not found.", ""});
-  const std::string list_lines = Lines({"", "No se ha podido crear la lista de drivers interna.",
-                                        "This program could not create the intern driver list.", ""});
   struct Case {
     const char* what;
     std::string mame_path;
@@ -77,11 +64,11 @@ TEST(RunControl, MissingThingsEndWithStatusOne) {
     std::string out;
   };
   const Case cases[] = {
-      {"MAME folder missing", "..\\nomame\\", "..\\dest\\", true, Comspec::kLower, mame_path_lines},
-      {"both folders missing", "..\\nomame\\", "..\\nodest\\", true, Comspec::kLower, mame_path_lines},
-      {"destination missing", "..\\mame\\", "..\\nodest\\", true, Comspec::kLower, destiny_lines},
-      {"no mame*.exe", "..\\mame\\", "..\\dest\\", false, Comspec::kLower, mame_lines},
-      {"no comspec", "..\\mame\\", "..\\dest\\", true, Comspec::kNone, list_lines},
+      {"MAME folder missing", "..\\nomame\\", "..\\dest\\", true, Comspec::kLower, MamePathMissingLines()},
+      {"both folders missing", "..\\nomame\\", "..\\nodest\\", true, Comspec::kLower, MamePathMissingLines()},
+      {"destination missing", "..\\mame\\", "..\\nodest\\", true, Comspec::kLower, DestinyPathMissingLines()},
+      {"no mame*.exe", "..\\mame\\", "..\\dest\\", false, Comspec::kLower, MameMissingLines()},
+      {"no comspec", "..\\mame\\", "..\\dest\\", true, Comspec::kNone, NoInternalListLines()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -96,7 +83,7 @@ TEST(RunControl, MissingThingsEndWithStatusOne) {
     const Result r = s.Run({"cps1"}, c.comspec);
     EXPECT_EQ(r.out, Header() + c.out);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(s.List("work"), kToolFiles);
+    EXPECT_EQ(s.List("work"), ToolFiles());
     EXPECT_EQ(s.List("dest"), std::vector<std::string>{});
   }
 }
@@ -105,7 +92,7 @@ TEST(RunControl, ComspecInCapitalsIsFound) {
   Scratch s;
   s.Prepare(ListingLine("sf2", "cps1"));
   const Result r = s.Run({"cps1"}, Comspec::kUpper);
-  EXPECT_EQ(r.out, Header() + Lines({""}) + Created("Capcom CPS-1.lst") + Finished());
+  EXPECT_EQ(r.out, Header() + Lines({""}) + CreatingSublistLines("Capcom CPS-1.lst") + FinishedLines());
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(s.List("dest"), std::vector<std::string>{"Capcom CPS-1.lst"});
 }
@@ -121,21 +108,21 @@ TEST(RunControl, TheFirstArgumentPicksTheWork) {
     std::string drivers_list;        // work/Mame Drivers List.txt, "" when there is none
   };
   const Case cases[] = {
-      {{"CPS1"}, Created("Capcom CPS-1.lst") + Finished(), {"Capcom CPS-1.lst"}, ""},
+      {{"CPS1"}, CreatingSublistLines("Capcom CPS-1.lst") + FinishedLines(), {"Capcom CPS-1.lst"}, ""},
       // Only the first argument counts.
-      {{"cps1", "-all"}, Created("Capcom CPS-1.lst") + Finished(), {"Capcom CPS-1.lst"}, ""},
+      {{"cps1", "-all"}, CreatingSublistLines("Capcom CPS-1.lst") + FinishedLines(), {"Capcom CPS-1.lst"}, ""},
       // Cut to 8 characters, then lower-cased.
-      {{"NAMCOS1extra"}, Created("NAMCOS1E.LST") + Finished(), {"namcos1e.lst"}, ""},
-      {{"NAMCOS1"}, Lines({"No existe el driver NAMCOS1.", "The driver NAMCOS1 do not exist", ""}), {}, ""},
+      {{"NAMCOS1extra"}, CreatingSublistLines("NAMCOS1E.LST") + FinishedLines(), {"namcos1e.lst"}, ""},
+      {{"NAMCOS1"}, MissingDriverLines("NAMCOS1"), {}, ""},
       // An option followed by a blank is a driver name.
-      {{"-cld "}, Lines({"No existe el driver -CLD .", "The driver -CLD  do not exist", ""}), {}, ""},
+      {{"-cld "}, MissingDriverLines("-CLD "), {}, ""},
       {{"-CLD"},
-       Lines({"", "Mame Drivers List.txt creado...", "Mame Drivers List.txt maked...", ""}),
+       DriversListClosingLines("Mame Drivers List.txt"),
        {},
        Lines({"cps1", "pacman", "namcos1e"})},
       {{"-aLL", "cps1"},
-       Created("Capcom CPS-1.lst") + Created("PACMAN.LST") + Created("NAMCOS1E.LST") +
-           Lines({"", "Todas las sublistas posibles creadas...", "All possible sublists created...", ""}),
+       CreatingSublistLines("Capcom CPS-1.lst") + CreatingSublistLines("PACMAN.LST") +
+           CreatingSublistLines("NAMCOS1E.LST") + AllClosingLines(),
        {"Capcom CPS-1.lst", "namcos1e.lst", "pacman.lst"},
        ""},
   };

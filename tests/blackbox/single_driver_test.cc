@@ -10,19 +10,6 @@
 namespace bb {
 namespace {
 
-std::string Created(const std::string& display) {
-  return Lines({"", "Creando sublista " + display + "...", "Creating " + display + " Sublist...", ""});
-}
-
-std::string Finished() { return Lines({"", "Finalizado...", "Finished...", ""}); }
-
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return text;
-}
-
 const std::string kListing = ListingLine("sf2", "cps1") + ListingLine("pacman", "pacman") +
                              ListingLine("ffight", "cps1") + ListingLine("cheyenne", "leland") +
                              ListingLine("sf2", "cps1");
@@ -32,7 +19,7 @@ TEST(SingleDriver, Cps1ReplacesAnOlderSublist) {
   s.Prepare(kListing);
   s.Write("dest/Capcom CPS-1.lst", "an older sublist\r\n");
   const Result r = s.Run({"cps1"});
-  EXPECT_EQ(r.out, Header() + Lines({""}) + Created("Capcom CPS-1.lst") + Finished());
+  EXPECT_EQ(r.out, Header() + Lines({""}) + CreatingSublistLines("Capcom CPS-1.lst") + FinishedLines());
   EXPECT_EQ(r.status, 0);
   // Every matching line, in listing order, a repeated game twice.
   EXPECT_EQ(s.Read("dest/Capcom CPS-1.lst"), SublistHeader("cps1") + Lines({"sf2", "ffight", "sf2"}));
@@ -46,12 +33,12 @@ TEST(SingleDriver, LelandTakesItsCapital) {
     s.Prepare(kListing);
     if (older) s.Write("dest/Leland.lst", "an older sublist\r\n");
     const Result r = s.Run({"leland"});
-    EXPECT_EQ(r.out, Header() + Lines({""}) + Created("Leland.lst") + Finished());
+    EXPECT_EQ(r.out, Header() + Lines({""}) + CreatingSublistLines("Leland.lst") + FinishedLines());
     EXPECT_EQ(r.status, 0);
     const std::vector<std::string> dest = s.List("dest");
     ASSERT_EQ(dest.size(), 1u);
     // Wine keeps the old spelling when a rename changes only letter case.
-    EXPECT_EQ(OnWine() ? Lower(dest[0]) : dest[0], OnWine() ? "leland.lst" : "Leland.lst");
+    EXPECT_EQ(OnWine() ? AsciiLower(dest[0]) : dest[0], OnWine() ? "leland.lst" : "Leland.lst");
     EXPECT_EQ(s.Read("dest/" + dest[0]), SublistHeader("leland") + Lines({"cheyenne"}));
   }
 }
@@ -60,7 +47,7 @@ TEST(SingleDriver, ADriverTheDatabaseDoesNotKnowKeepsItsName) {
   Scratch s;
   s.Prepare(kListing);
   const Result r = s.Run({"pacman"});
-  EXPECT_EQ(r.out, Header() + Lines({""}) + Created("PACMAN.LST") + Finished());
+  EXPECT_EQ(r.out, Header() + Lines({""}) + CreatingSublistLines("PACMAN.LST") + FinishedLines());
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(s.List("dest"), std::vector<std::string>{"pacman.lst"});
   EXPECT_EQ(s.Read("dest/pacman.lst"), SublistHeader("pacman") + Lines({"pacman"}));
@@ -71,7 +58,7 @@ TEST(SingleDriver, ADriverWithoutGamesLeavesNoFile) {
   s.Prepare(kListing);
   s.Write("dest/xyz.lst", "an older sublist\r\n");
   const Result r = s.Run({"xyz"});
-  EXPECT_EQ(r.out, Header() + Lines({"", "No existe el driver XYZ.", "The driver XYZ do not exist", ""}));
+  EXPECT_EQ(r.out, Header() + Lines({""}) + MissingDriverLines("XYZ"));
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(s.List("dest"), std::vector<std::string>{});
 }
@@ -101,7 +88,7 @@ TEST(SingleDriver, NamesDatabaseRules) {
     s.Prepare(kListing);
     s.Write("work/Mame Sublists Names.bd", c.database);
     const Result r = s.Run({"cps1"});
-    EXPECT_EQ(r.out, Header() + Lines({""}) + Created(c.display) + Finished());
+    EXPECT_EQ(r.out, Header() + Lines({""}) + CreatingSublistLines(c.display) + FinishedLines());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(s.List("dest"), std::vector<std::string>{c.file});
     EXPECT_EQ(s.Read("dest/" + c.file), SublistHeader("cps1") + Lines({"sf2", "ffight", "sf2"}));

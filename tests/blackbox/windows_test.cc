@@ -24,20 +24,6 @@ class Windows : public ::testing::Test {
   }
 };
 
-std::string Created(const std::string& display) {
-  return Lines({"", "Creando sublista " + display + "...", "Creating " + display + " Sublist...", ""});
-}
-
-std::string Finished() { return Lines({"", "Finalizado...", "Finished...", ""}); }
-
-std::regex FatalReport(const std::string& before, const std::string& message) {
-  return std::regex(std::regex_replace(before, std::regex(R"([\\^$.|?*+()\[\]{}])"), R"(\$&)") +
-                    "An unhandled exception occurred at 0x[0-9A-F]{8} :\r\n" + message +
-                    "\r\n(  0x[0-9A-F]{8}\r\n)+\r\n");
-}
-
-const std::vector<std::string> kToolFiles = {"Mame Sublists Job List.tra", "Mame Sublists Names.bd", "velkoran.cfg"};
-
 TEST_F(Windows, MameInProgramFilesRunsThroughCmdExe) {
   struct Case {
     const char* name;
@@ -54,10 +40,10 @@ TEST_F(Windows, MameInProgramFilesRunsThroughCmdExe) {
     s.InstallMame(ListingLine("sf2", "cps1") + ListingLine("pacman", "pacman") + ListingLine("ffight", "cps1"),
                   "Program Files (x86)/MAME");
     const Result r = s.Run({"cps1"}, c.comspec);
-    EXPECT_EQ(r.out, Header() + Lines({""}) + Created("Capcom CPS-1.lst") + Finished());
+    EXPECT_EQ(r.out, Header() + Lines({""}) + CreatingSublistLines("Capcom CPS-1.lst") + FinishedLines());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(s.Read("dest/Capcom CPS-1.lst"), SublistHeader("cps1") + Lines({"sf2", "ffight"}));
-    EXPECT_EQ(s.List("work"), kToolFiles);
+    EXPECT_EQ(s.List("work"), ToolFiles());
     const std::vector<std::string> lines = s.CommandLines();
     if (*c.interpreter != '\0') {
       EXPECT_TRUE(lines.empty());
@@ -79,8 +65,8 @@ TEST_F(Windows, FileHeldByAnotherProcessIsAccessDenied) {
   // velkoran.cfg does not open, and creating the default one in its place
   // fails; the sublist cannot be created. The internal driver list stays.
   const Case cases[] = {
-      {"work/velkoran.cfg", "", kToolFiles},
-      {"dest/cps1.lst", "\r\n", kToolFiles},
+      {"work/velkoran.cfg", "", ToolFiles()},
+      {"dest/cps1.lst", "\r\n", ToolFiles()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.held);
@@ -98,7 +84,7 @@ TEST_F(Windows, FileHeldByAnotherProcessIsAccessDenied) {
     EXPECT_EQ(s.Read(c.held), before);
     std::vector<std::string> work = s.List("work");
     const bool list_left = std::any_of(work.begin(), work.end(), [](const std::string& name) {
-      return std::regex_match(name, std::regex("[A-Y]{8}\\.[A-Y]{3}"));
+      return std::regex_match(name, std::regex(InternalListPattern()));
     });
     EXPECT_EQ(list_left, c.held == std::string("dest/cps1.lst"));
   }
