@@ -49,9 +49,17 @@ void QuietWineStderr() {
   dup2(null_out, 2);
 }
 
-// Runs argv in `directory` with `environment`; captures standard output.
-Result Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-             const std::string& directory) {
+struct Child {
+  pid_t pid;
+  int out;  // the read end of its standard output
+};
+
+// Starts argv with `environment`, standard input /dev/null and standard output
+// into a pipe; in `directory` unless that is "". With a `time_limit`, that
+// many seconds after the start SIGALRM ends a run that hangs, so that it ends
+// the test instead of the suite.
+Child Start(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+            const std::string& directory, unsigned time_limit) {
   int out[2];
   if (pipe(out) != 0) throw std::runtime_error("pipe");
   const pid_t child = fork();
@@ -62,27 +70,34 @@ Result Spawn(const std::vector<std::string>& argv, const std::vector<std::string
     const int null_in = open("/dev/null", O_RDONLY);
     dup2(null_in, 0);
     QuietWineStderr();
-    if (chdir(directory.c_str()) != 0) _exit(126);
+    if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(126);
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     std::vector<char*> env;
     for (const std::string& e : environment) env.push_back(const_cast<char*>(e.c_str()));
     env.push_back(nullptr);
-    alarm(120);  // a hung run ends the test instead of the suite
+    if (time_limit > 0) alarm(time_limit);
     execve(args[0], args.data(), env.data());
     _exit(127);
   }
   close(out[1]);
+  return {child, out[0]};
+}
+
+// Runs argv in `directory` with `environment`; captures standard output.
+Result Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+             const std::string& directory) {
+  const Child child = Start(argv, environment, directory, 120);
   Result result;
   char buffer[65536];
   ssize_t got;
-  while ((got = read(out[0], buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
+  while ((got = read(child.out, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
     if (got > 0) result.out.append(buffer, static_cast<std::size_t>(got));
   }
-  close(out[0]);
+  close(child.out);
   int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
   }
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
   return result;
@@ -427,36 +442,20 @@ HeldFile::HeldFile(const Scratch& scratch, const std::string& relative) {
   release_ = scratch.Path("release-" + std::to_string(++count));
   const std::vector<std::string> argv = {WhichWine(), WindowsHelper("win_holdfile.exe"),
                                          WindowsPath(scratch.Path(relative)), WindowsPath(release_)};
-  const std::vector<std::string> environment = BaseEnvironment();
-  int out[2];
-  if (pipe(out) != 0) throw std::runtime_error("pipe");
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(out[1], 1);
-    close(out[0]);
-    close(out[1]);
-    QuietWineStderr();
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    std::vector<char*> env;
-    for (const std::string& e : environment) env.push_back(const_cast<char*>(e.c_str()));
-    env.push_back(nullptr);
-    execve(args[0], args.data(), env.data());
-    _exit(127);
-  }
-  close(out[1]);
-  pid_ = child;
+  // Unlike a run, the holder has no time limit: it lives as long as the test
+  // needs the file held.
+  const Child child = Start(argv, BaseEnvironment(), "", 0);
+  pid_ = child.pid;
   // The holder says "held" once the file is open; until then the tool could
   // still get it.
   std::string said;
   char c;
   ssize_t got;
-  while ((got = read(out[0], &c, 1)) > 0 || (got < 0 && errno == EINTR)) {
+  while ((got = read(child.out, &c, 1)) > 0 || (got < 0 && errno == EINTR)) {
     if (got > 0 && c == '\n') break;
     if (got > 0) said += c;
   }
-  close(out[0]);
+  close(child.out);
   if (!said.empty() && said.back() == '\r') said.pop_back();  // a text-mode line end
   if (said != "held") {
     waitpid(pid_, nullptr, 0);
