@@ -1,6 +1,11 @@
 // A stand-in MAME for the black-box tests. Given "-listsourcefile" it writes
 // the file "listing.txt" that lies beside it to standard output, byte for
 // byte; the tests put their fixture listing there.
+//
+// Built with FAKE_MAME_TAKES_THE_JOB_LIST (win_mame_jobdir.exe, for one case
+// under Wine), it first turns the job list of the current folder into a
+// folder, so that the run finds the job list at its start and cannot open it
+// after the capture.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -33,6 +38,10 @@ std::string OwnDirectory() {
 
 int main(int argc, char** argv) {
   if (argc < 2 || std::strcmp(argv[1], "-listsourcefile") != 0) return 1;
+#ifdef FAKE_MAME_TAKES_THE_JOB_LIST
+  const char* job_list = "Mame Sublists Job List.tra";
+  if (!DeleteFileA(job_list) || !CreateDirectoryA(job_list, nullptr)) return 3;
+#endif
 #ifdef _WIN32
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
