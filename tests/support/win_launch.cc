@@ -144,9 +144,15 @@ int main() {
   }
   PROCESS_INFORMATION child;
   std::memset(&child, 0, sizeof child);
-  if (!CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, /*bInheritHandles=*/TRUE, 0,
-                      block.data(), /*lpCurrentDirectory=*/nullptr, &startup, &child)) {
-    return Fail("cannot start the program");
+  // Under a busy Wine a start now and then fails for no reason of the
+  // program's; a few more tries keep such a hiccup out of the test results.
+  for (int attempt = 1;; ++attempt) {
+    if (CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, /*bInheritHandles=*/TRUE, 0, block.data(),
+                       /*lpCurrentDirectory=*/nullptr, &startup, &child)) {
+      break;
+    }
+    if (attempt == 5) return Fail("cannot start the program");
+    Sleep(200);
   }
   WaitForSingleObject(child.hProcess, INFINITE);
   DWORD code = 0;
