@@ -17,10 +17,22 @@ void Attach(LineFile& file, const Str255& name, platform::FileHandle handle, Lin
   file.name = name;
   file.handle = handle;
   file.state = state;
-  file.buffer.resize(kBufferSize);
+  if (file.capacity != kBufferSize) {
+    file.buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    file.capacity = kBufferSize;
+  }
   file.position = 0;
   file.filled = 0;
   file.drained = false;
+}
+
+// The first CR or LF in [start, stop), or stop.
+const char* FindLineEnd(const char* start, const char* stop) {
+  const std::size_t size = static_cast<std::size_t>(stop - start);
+  const void* line_feed = std::memchr(start, '\n', size);
+  const char* limit = line_feed != nullptr ? static_cast<const char*>(line_feed) : stop;
+  const void* carriage_return = std::memchr(start, '\r', static_cast<std::size_t>(limit - start));
+  return carriage_return != nullptr ? static_cast<const char*>(carriage_return) : limit;
 }
 
 // Makes sure a byte is buffered unless the file is exhausted; false at the end.
@@ -28,7 +40,7 @@ bool Refill(LineFile& file) {
   if (file.position < file.filled) return true;
   if (file.drained) return false;
   std::size_t got = 0;
-  const platform::IoResult result = platform::Read(file.handle, file.buffer.data(), file.buffer.size(), &got);
+  const platform::IoResult result = platform::Read(file.handle, file.buffer.get(), file.capacity, &got);
   if (!result.ok()) FatalError(result);
   file.position = 0;
   file.filled = got;
@@ -38,16 +50,16 @@ bool Refill(LineFile& file) {
 
 void Flush(LineFile& file) {
   if (file.position == 0) return;
-  const platform::IoResult result = platform::Write(file.handle, file.buffer.data(), file.position);
+  const platform::IoResult result = platform::Write(file.handle, file.buffer.get(), file.position);
   file.position = 0;
   if (!result.ok()) FatalError(result);
 }
 
 void Put(LineFile& file, const char* bytes, std::size_t size) {
   while (size > 0) {
-    if (file.position == file.buffer.size()) Flush(file);
-    const std::size_t take = std::min(size, file.buffer.size() - file.position);
-    std::memcpy(file.buffer.data() + file.position, bytes, take);
+    if (file.position == file.capacity) Flush(file);
+    const std::size_t take = std::min(size, file.capacity - file.position);
+    std::memcpy(file.buffer.get() + file.position, bytes, take);
     file.position += take;
     bytes += take;
     size -= take;
@@ -82,10 +94,9 @@ Str255 ReadLine(LineFile& file) {
   Str255 line;
   // The line: bytes up to the first CR or LF; past 255 they are skipped.
   while (Refill(file)) {
-    const char* start = file.buffer.data() + file.position;
-    const char* stop = file.buffer.data() + file.filled;
-    const char* end = start;
-    while (end != stop && *end != '\r' && *end != '\n') ++end;
+    const char* start = file.buffer.get() + file.position;
+    const char* stop = file.buffer.get() + file.filled;
+    const char* end = FindLineEnd(start, stop);
     line.Append(std::string_view(start, static_cast<std::size_t>(end - start)));
     file.position += static_cast<std::size_t>(end - start);
     if (end != stop) break;
@@ -131,7 +142,8 @@ LineFile& Console() {
     file.console = true;
     file.handle = platform::StandardOutput();
     file.state = LineFile::State::kWriting;
-    file.buffer.resize(512);
+    file.buffer = std::make_unique_for_overwrite<char[]>(512);
+    file.capacity = 512;
     return file;
   }();
   return console;

@@ -6,7 +6,7 @@
 #define VELKORAN_TEXT_LINE_FILE_H_
 
 #include <cstddef>
-#include <vector>
+#include <memory>
 
 #include "platform/platform.h"
 #include "text/str255.h"
@@ -18,7 +18,8 @@ struct LineFile {
   State state = State::kClosed;
   bool console = false;  // written out at every line end and every WriteText
   platform::FileHandle handle;
-  std::vector<char> buffer;
+  std::unique_ptr<char[]> buffer;  // left uninitialized: bytes are read only once filled
+  std::size_t capacity = 0;
   std::size_t position = 0;  // reading: next byte; writing: bytes held
   std::size_t filled = 0;    // reading: bytes in the buffer
   bool drained = false;      // reading: the file has no more bytes

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
+#include <type_traits>
 
 template <std::size_t N>
 class BoundedText {
@@ -19,11 +21,21 @@ class BoundedText {
   constexpr BoundedText(const char* text) { Append(std::string_view(text)); }  // NOLINT
   template <std::size_t M>
   constexpr BoundedText(const BoundedText<M>& other) { Append(other.view()); }  // NOLINT
+  // Copies move only the bytes in use; the rest of the buffer is never read.
+  constexpr BoundedText(const BoundedText& other) { Append(other.view()); }
+  constexpr BoundedText& operator=(const BoundedText& other) {
+    if (this != &other) {
+      length_ = 0;
+      Append(other.view());
+    }
+    return *this;
+  }
 
   constexpr std::size_t size() const { return length_; }
   constexpr bool empty() const { return length_ == 0; }
   constexpr const char* data() const { return bytes_; }
-  constexpr std::string_view view() const { return std::string_view(bytes_, length_); }
+  // The length is clamped for the compiler's sake: it cannot see the bound.
+  constexpr std::string_view view() const { return std::string_view(bytes_, std::min(length_, N)); }
   constexpr char operator[](std::size_t i) const { return bytes_[i]; }
   constexpr char back() const { return bytes_[length_ - 1]; }
 
@@ -31,7 +43,11 @@ class BoundedText {
   constexpr BoundedText& Append(std::string_view text) {
     const std::size_t room = N - length_;
     const std::size_t take = std::min(room, text.size());
-    for (std::size_t i = 0; i < take; ++i) bytes_[length_ + i] = text[i];
+    if (std::is_constant_evaluated()) {
+      for (std::size_t i = 0; i < take; ++i) bytes_[length_ + i] = text[i];
+    } else if (take != 0) {
+      std::memcpy(bytes_ + length_, text.data(), take);
+    }
     length_ += take;
     return *this;
   }
@@ -62,7 +78,7 @@ class BoundedText {
 
  private:
   std::size_t length_ = 0;
-  char bytes_[N] = {};
+  char bytes_[N];  // only the first length_ bytes are ever read
 };
 
 // The tool's one text type: 0 to 255 bytes, any byte value.
