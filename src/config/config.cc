@@ -55,10 +55,7 @@ void WriteDefaultConfig() {
   for (std::string_view line : kDefaultConfigLines) WriteLine(file, line);
   CloseFile(file);
   const Str255 shown = ToUpperAscii(kConfigFileName);
-  WriteLine(Console(), "");
-  WriteLine(Console(), "- Archivo de configuraci\xA2n " + shown + " creado -");
-  WriteLine(Console(), "- " + shown + " config file created -");
-  WriteLine(Console(), "");
+  WriteMessage("- Archivo de configuraci\xA2n " + shown + " creado -", "- " + shown + " config file created -");
 }
 
 }  // namespace

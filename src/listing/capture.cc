@@ -37,13 +37,6 @@ bool NeedsQuotes(std::string_view command) {
   return false;
 }
 
-void PrintFailure(std::string_view spanish, std::string_view english) {
-  WriteLine(Console(), "");
-  WriteLine(Console(), spanish);
-  WriteLine(Console(), english);
-  WriteLine(Console(), "");
-}
-
 }  // namespace
 
 Str255 MakeTempListName() {
@@ -72,7 +65,7 @@ bool BuildCaptureArguments(const Str255& mame_path, const Str255& mame_exe, cons
 bool CaptureDriverList() {
   Str255 found;
   if (!platform::FindMameExecutable(Run.Config.MamePath, &found)) {
-    PrintFailure("Mame no encontrado.", "Mame not found.");
+    WriteMessage("Mame no encontrado.", "Mame not found.");
     return false;
   }
   Run.TempListName = MakeTempListName();
@@ -82,7 +75,7 @@ bool CaptureDriverList() {
     platform::RunChildAndWait(Run.CommandInterpreter, arguments);
   }
   if (!PathExists(Run.TempListName)) {
-    PrintFailure("No se ha podido crear la lista de drivers interna.",
+    WriteMessage("No se ha podido crear la lista de drivers interna.",
                  "This program could not create the intern driver list.");
     return false;
   }

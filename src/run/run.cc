@@ -39,14 +39,6 @@ constexpr std::string_view kUsageLines[] = {
 
 void Print(const Str255& line) { WriteLine(Console(), line); }
 
-// An empty line, two lines and an empty line: the shape of the run's messages.
-void PrintMessage(const Str255& spanish, const Str255& english) {
-  Print("");
-  Print(spanish);
-  Print(english);
-  Print("");
-}
-
 Str255 FindComspec() {
   for (const Str255& entry : platform::EnvironmentEntries()) {
     const std::size_t equals = entry.view().find('=');
@@ -70,13 +62,13 @@ void WorkJobList() {
   if (!TryOpenForReading(jobs, kJobListName)) return;
   MakeJobSublists(jobs);
   CloseFile(jobs);
-  PrintMessage("Todas las sublistas de la lista de trabajo creadas...", "All sublists of the job list created...");
+  WriteMessage("Todas las sublistas de la lista de trabajo creadas...", "All sublists of the job list created...");
 }
 
 void WorkSingleDriver() {
   WriteSublist(Run.DriverName);
   if (Run.DriverFound) {
-    PrintMessage("Finalizado...", "Finished...");
+    WriteMessage("Finalizado...", "Finished...");
     return;
   }
   const Str255 shown = ToUpperAscii(Run.DriverName);
@@ -105,11 +97,11 @@ int RunTool(bool has_argument, const Str255& argument) {
   }
 
   if (!platform::DirectoryExists(Run.Config.MamePath)) {
-    PrintMessage("Ruta del MAME no encontrada.", "MAME path not found.");
+    WriteMessage("Ruta del MAME no encontrada.", "MAME path not found.");
     return kExitMissing;
   }
   if (!platform::DirectoryExists(Run.Config.DestinyPath)) {
-    PrintMessage("Ruta destino no encontrada.", "Destiny Path not found.");
+    WriteMessage("Ruta destino no encontrada.", "Destiny Path not found.");
     return kExitMissing;
   }
 
@@ -120,11 +112,11 @@ int RunTool(bool has_argument, const Str255& argument) {
   switch (Run.Mode) {
     case RunMode::ListDrivers:
       WriteDriversListFile();
-      PrintMessage(Run.Config.DriversListFileName + " creado...", Run.Config.DriversListFileName + " maked...");
+      WriteMessage(Run.Config.DriversListFileName + " creado...", Run.Config.DriversListFileName + " maked...");
       break;
     case RunMode::AllDrivers:
       MakeAllSublists();
-      PrintMessage("Todas las sublistas posibles creadas...", "All possible sublists created...");
+      WriteMessage("Todas las sublistas posibles creadas...", "All possible sublists created...");
       break;
     case RunMode::JobList:
       WorkJobList();

@@ -44,10 +44,7 @@ void EnsureFile(std::string_view name, bool names_rows) {
   CreateForWriting(file, name);
   for (const DefaultDriver& row : kDefaultDrivers) WriteLine(file, names_rows ? NamesRow(row) : Str255(row.driver));
   CloseFile(file);
-  WriteLine(Console(), "");
-  WriteLine(Console(), "- Archivo " + Str255(name) + " creado -");
-  WriteLine(Console(), "- " + Str255(name) + " file created -");
-  WriteLine(Console(), "");
+  WriteMessage("- Archivo " + Str255(name) + " creado -", "- " + Str255(name) + " file created -");
 }
 
 }  // namespace

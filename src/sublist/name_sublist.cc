@@ -8,12 +8,7 @@
 
 namespace {
 
-void Report(const Str255& shown) {
-  WriteLine(Console(), "");
-  WriteLine(Console(), "Creando sublista " + shown + "...");
-  WriteLine(Console(), "Creating " + shown + " Sublist...");
-  WriteLine(Console(), "");
-}
+void Report(const Str255& shown) { WriteMessage("Creando sublista " + shown + "...", "Creating " + shown + " Sublist..."); }
 
 }  // namespace
 

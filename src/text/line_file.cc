@@ -135,6 +135,13 @@ void CloseFile(LineFile& file) {
   if (!result.ok()) FatalError(result);
 }
 
+void WriteMessage(const Str255& spanish, const Str255& english) {
+  WriteLine(Console(), "");
+  WriteLine(Console(), spanish);
+  WriteLine(Console(), english);
+  WriteLine(Console(), "");
+}
+
 LineFile& Console() {
   static LineFile console = [] {
     LineFile file;

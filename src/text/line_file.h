@@ -37,4 +37,8 @@ void CloseFile(LineFile& file);
 // Standard output, open for writing for the whole run.
 LineFile& Console();
 
+// An empty line, the Spanish line, the English line and an empty line: the
+// shape of the tool's console messages.
+void WriteMessage(const Str255& spanish, const Str255& english);
+
 #endif  // VELKORAN_TEXT_LINE_FILE_H_
