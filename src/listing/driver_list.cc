@@ -3,13 +3,12 @@
 #include <new>
 #include <string_view>
 
+#include "listing/capture.h"
 #include "run/run_state.h"
 #include "text/fatal.h"
 #include "text/line_file.h"
 
 namespace {
-
-constexpr std::string_view kMarker = "src/drivers/";
 
 bool Contains(const DriverList& list, const DriverName8& name) {
   for (const DriverNode* node = list.First; node != nullptr; node = node->Next) {
@@ -36,9 +35,9 @@ void Append(DriverList& list, const DriverName8& name) {
 bool DriverNameOfLine(const Str255& line, Str255* name) {
   // An empty name ("src/drivers/.c") names no driver either.
   const std::string_view text = line.view();
-  const std::size_t marker = text.find(kMarker);
+  const std::size_t marker = text.find(kDriversMarker);
   if (marker == std::string_view::npos) return false;
-  const std::size_t start = marker + kMarker.size();
+  const std::size_t start = marker + kDriversMarker.size();
   const std::size_t dot = text.find('.', start);
   if (dot == std::string_view::npos) return false;
   *name = Str255(text.substr(start, dot - start));

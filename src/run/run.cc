@@ -69,13 +69,9 @@ void WorkSingleDriver() {
   WriteSublist(Run.DriverName);
   if (Run.DriverFound) {
     WriteMessage("Finalizado...", "Finished...");
-    return;
+  } else {
+    ReportMissingDriver(Run.DriverName);
   }
-  const Str255 shown = ToUpperAscii(Run.DriverName);
-  Print("No existe el driver " + shown + ".");
-  Print("The driver " + shown + " do not exist");
-  Print("");
-  RemoveFile(Run.Config.DestinyPath + Run.DriverName + ".lst");
 }
 
 }  // namespace

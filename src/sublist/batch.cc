@@ -3,8 +3,6 @@
 #include "listing/driver_list.h"
 #include "run/run_state.h"
 #include "sublist/sublist_writer.h"
-#include "text/ascii_case.h"
-#include "text/file_system.h"
 
 void MakeAllSublists() {
   BuildDriverList();
@@ -17,11 +15,6 @@ void MakeJobSublists(LineFile& jobs) {
     const Str255 entry = ReadLine(jobs);
     if (entry.empty() || entry.size() > 8) continue;
     WriteSublist(entry);
-    if (Run.DriverFound) continue;
-    const Str255 shown = ToUpperAscii(entry);
-    WriteLine(Console(), "No existe el driver " + shown + ".");
-    WriteLine(Console(), "The driver " + shown + " do not exist");
-    WriteLine(Console(), "");
-    RemoveFile(Run.Config.DestinyPath + entry + ".lst");
+    if (!Run.DriverFound) ReportMissingDriver(entry);
   }
 }

@@ -2,14 +2,14 @@
 
 #include <string_view>
 
+#include "listing/capture.h"
 #include "run/run_state.h"
 #include "sublist/name_sublist.h"
+#include "text/ascii_case.h"
 #include "text/file_system.h"
 #include "text/line_file.h"
 
 namespace {
-
-constexpr std::string_view kMarker = "src/drivers/";
 
 void WriteHeader(LineFile& file, const Str255& driver) {
   WriteLine(file, "Sublist created with:");
@@ -33,9 +33,9 @@ void WriteHeader(LineFile& file, const Str255& driver) {
 
 bool GameOfDriver(const Str255& line, const Str255& driver, Str255* game) {
   const std::string_view text = line.view();
-  const std::size_t marker = text.find(kMarker);
+  const std::size_t marker = text.find(kDriversMarker);
   if (marker == std::string_view::npos) return false;
-  const std::string_view source = text.substr(marker + kMarker.size());
+  const std::string_view source = text.substr(marker + kDriversMarker.size());
   if (source.size() != driver.size() + 2 || source.substr(0, driver.size()) != driver.view() ||
       source.substr(driver.size()) != ".c") {
     return false;
@@ -45,6 +45,14 @@ bool GameOfDriver(const Str255& line, const Str255& driver, Str255* game) {
   const std::size_t blank = text.find(' ');
   *game = Str255(text.substr(0, blank < marker ? blank : marker));
   return true;
+}
+
+void ReportMissingDriver(const Str255& driver) {
+  const Str255 shown = ToUpperAscii(driver);
+  WriteLine(Console(), "No existe el driver " + shown + ".");
+  WriteLine(Console(), "The driver " + shown + " do not exist");
+  WriteLine(Console(), "");
+  RemoveFile(Run.Config.DestinyPath + driver + ".lst");
 }
 
 void WriteSublist(const Str255& driver) {
