@@ -1,6 +1,7 @@
-// A stand-in MAME for the black-box tests. Given "-listsourcefile" it writes
-// the file "listing.txt" that lies beside it to standard output, byte for
-// byte; the tests put their fixture listing there.
+// A stand-in MAME for the black-box tests. Given "-listsourcefile" (older
+// MAME versions) or "-listsource" or "-ls" (current ones) it writes the file
+// "listing.txt" that lies beside it to standard output, byte for byte; the
+// tests put their fixture listing there.
 //
 // Built with FAKE_MAME_TAKES_THE_JOB_LIST (win_mame_jobdir.exe, for one case
 // under Wine), it first turns the job list of the current folder into a
@@ -37,7 +38,12 @@ std::string OwnDirectory() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || std::strcmp(argv[1], "-listsourcefile") != 0) return 1;
+  if (argc < 2) return 1;
+  const char* option = argv[1];
+  if (std::strcmp(option, "-listsourcefile") != 0 && std::strcmp(option, "-listsource") != 0 &&
+      std::strcmp(option, "-ls") != 0) {
+    return 1;
+  }
 #ifdef FAKE_MAME_TAKES_THE_JOB_LIST
   const char* job_list = "Mame Sublists Job List.tra";
   if (!DeleteFileA(job_list) || !CreateDirectoryA(job_list, nullptr)) return 3;
