@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "run/run_state.h"
 #include "text/ascii_case.h"
 #include "text/line_file.h"
 
@@ -79,8 +78,7 @@ void ApplySettingsLine(RunConfig& config, const Str255& line) {
   }
 }
 
-void LoadConfig() {
-  RunConfig& config = Run.Config;
+void LoadConfig(RunConfig& config) {
   config = RunConfig{};
   LineFile file;
   if (!TryOpenForReading(file, kConfigFileName)) {

@@ -12,9 +12,9 @@ struct RunConfig {
   bool JobListByDefault = false;
 };
 
-// Fills Run.Config from velkoran.cfg, or writes the default file and keeps
-// the defaults.
-void LoadConfig();
+// Fills `config` from velkoran.cfg, or writes the default file and keeps the
+// defaults.
+void LoadConfig(RunConfig& config);
 
 // Applies one line read after "[config]" to `config`; a line that is no
 // settings line changes nothing.

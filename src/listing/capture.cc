@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "run/run_state.h"
 #include "text/file_system.h"
 #include "text/line_file.h"
 
@@ -62,19 +61,18 @@ bool BuildCaptureArguments(const Str255& mame_path, const Str255& mame_exe, cons
   return true;
 }
 
-bool CaptureDriverList() {
-  Str255 found;
-  if (!platform::FindMameExecutable(Run.Config.MamePath, &found)) {
+bool CaptureDriverList(const RunConfig& config, const Str255& interpreter, Str255* mame_exe_name,
+                       Str255* temp_list_name) {
+  if (!platform::FindMameExecutable(config.MamePath, mame_exe_name)) {
     WriteMessage("Mame no encontrado.", "Mame not found.");
     return false;
   }
-  Run.TempListName = MakeTempListName();
-  Run.MameExeName = found;
+  *temp_list_name = MakeTempListName();
   Str255 arguments;
-  if (BuildCaptureArguments(Run.Config.MamePath, Run.MameExeName, Run.TempListName, &arguments)) {
-    platform::RunChildAndWait(Run.CommandInterpreter, arguments);
+  if (BuildCaptureArguments(config.MamePath, *mame_exe_name, *temp_list_name, &arguments)) {
+    platform::RunChildAndWait(interpreter, arguments);
   }
-  if (!PathExists(Run.TempListName)) {
+  if (!PathExists(*temp_list_name)) {
     WriteMessage("No se ha podido crear la lista de drivers interna.",
                  "This program could not create the intern driver list.");
     return false;

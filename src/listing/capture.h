@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "config/config.h"
 #include "text/str255.h"
 
 // In every line of the internal driver list, the driver's source file
@@ -12,9 +13,10 @@
 inline constexpr std::string_view kDriversMarker = "src/drivers/";
 
 // Finds "mame*.exe" in the MAME path and has the command interpreter run it
-// into a fresh temporary file. False, with the reason printed, when MAME or
-// the file is missing afterwards.
-bool CaptureDriverList();
+// into a fresh temporary file; gives the names of both. False, with the
+// reason printed, when MAME or the file is missing afterwards.
+bool CaptureDriverList(const RunConfig& config, const Str255& interpreter, Str255* mame_exe_name,
+                       Str255* temp_list_name);
 
 // A 12-byte name, 8 letters "." 3 letters, from "A" to "Y", that no entry of
 // the current directory has.

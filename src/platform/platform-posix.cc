@@ -17,7 +17,7 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/platform-posix.h"
 
 extern char** environ;
 
@@ -38,34 +38,6 @@ bool ParentDirectoryExists(const std::string& native) {
   const std::string parent = slash == 0 ? "/" : native.substr(0, slash);
   struct stat info;
   return stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-IoResult FromErrno(int error, const std::string& native) {
-  switch (error) {
-    case ENOENT:
-      if (native.empty() || !ParentDirectoryExists(native)) return {IoStatus::kInvalidFilename, 0};
-      return {IoStatus::kFileNotFound, 0};
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-      return {IoStatus::kInvalidFilename, 0};
-    case EMFILE:
-    case ENFILE:
-      return {IoStatus::kTooManyOpenFiles, 0};
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EROFS:
-    case EWOULDBLOCK:
-      return {IoStatus::kAccessDenied, 0};
-    case EBADF:
-      return {IoStatus::kInvalidHandle, 0};
-    case ENOSPC:
-    case EFBIG:
-      return {IoStatus::kDiskFull, 0};
-    default:
-      return {IoStatus::kOther, static_cast<std::uint32_t>(error)};
-  }
 }
 
 // Takes the exclusive lock, or closes the descriptor and says why not.
@@ -104,6 +76,39 @@ bool MatchesMamePattern(const char* name) {
 
 }  // namespace
 
+IoResult FromErrno(int error, const std::string& native) {
+  switch (error) {
+    case ENOENT:
+      if (native.empty() || !ParentDirectoryExists(native)) return {IoStatus::kInvalidFilename, 0};
+      return {IoStatus::kFileNotFound, 0};
+    case EISDIR:
+      // "name/" under a folder that is missing names nothing, as on Windows;
+      // a folder that is there cannot be opened as a file.
+      if (!ParentDirectoryExists(native)) return {IoStatus::kInvalidFilename, 0};
+      return {IoStatus::kAccessDenied, 0};
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return {IoStatus::kInvalidFilename, 0};
+    case EMFILE:
+    case ENFILE:
+      return {IoStatus::kTooManyOpenFiles, 0};
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EWOULDBLOCK:
+      return {IoStatus::kAccessDenied, 0};
+    case EBADF:
+      return {IoStatus::kInvalidHandle, 0};
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return {IoStatus::kDiskFull, 0};
+    default:
+      return {IoStatus::kOther, static_cast<std::uint32_t>(error)};
+  }
+}
+
 IoResult OpenForReading(const Str255& name, FileHandle* file) {
   const std::string native = NativeName(name);
   const int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
@@ -129,10 +134,10 @@ IoResult CreateForWriting(const Str255& name, FileHandle* file) {
   const IoResult locked = LockOrClose(fd, native);
   if (!locked.ok()) return locked;
   // Only a regular file can be emptied; a device such as /dev/null is
-  // written as it is.
+  // written as it is, and a file that is empty already is left alone.
   struct stat opened;
   const bool regular = fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
-  if (regular && ftruncate(fd, 0) != 0) {
+  if (regular && opened.st_size != 0 && ftruncate(fd, 0) != 0) {
     const int error = errno;
     close(fd);
     return FromErrno(error, native);

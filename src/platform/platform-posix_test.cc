@@ -6,10 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/platform-posix.h"
 #include "testing/posix_test_support.h"
 #include "text/line_file.h"
 
@@ -176,6 +177,34 @@ TEST_F(PosixSeamTest, RunChildAndWaitWithNothingToStartReturns) {
   Put("plain.txt", "not a program");
   platform::RunChildAndWait(Name("plain.txt"), "/c x");
   SUCCEED();
+}
+
+TEST_F(PosixSeamTest, ErrorNumbersGiveTheFailuresOfWindows) {
+  MakeDir("folder");
+  using platform::IoStatus;
+  struct Case {
+    int error;
+    std::string name;
+    IoStatus status;
+  };
+  const Case cases[] = {
+      {ENOENT, Path("missing.txt"), IoStatus::kFileNotFound},
+      {ENOENT, Path("nodir/missing.txt"), IoStatus::kInvalidFilename},
+      {EISDIR, Path("nodir/"), IoStatus::kInvalidFilename},  // a name ending in "\" in a missing folder
+      {EISDIR, Path("folder/"), IoStatus::kAccessDenied},
+      {EISDIR, Path("folder"), IoStatus::kAccessDenied},
+      {EROFS, Path("file.txt"), IoStatus::kAccessDenied},
+      {ENOSPC, "", IoStatus::kDiskFull},
+      {EDQUOT, "", IoStatus::kDiskFull},  // a disk quota used up
+      {EMFILE, "", IoStatus::kTooManyOpenFiles},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.error) + " " + c.name);
+    EXPECT_EQ(platform::FromErrno(c.error, c.name).status, c.status);
+  }
+  const platform::IoResult other = platform::FromErrno(EIO, "");
+  EXPECT_EQ(other.status, IoStatus::kOther);
+  EXPECT_EQ(other.code, static_cast<std::uint32_t>(EIO));
 }
 
 TEST(PosixSeam, EnvironmentEntriesShowTheProcessEnvironment) {

@@ -5,6 +5,7 @@
 #include "config/config.h"
 #include "listing/capture.h"
 #include "listing/driver_list.h"
+#include "listing/listing_index.h"
 #include "platform/platform.h"
 #include "run/run_state.h"
 #include "seed/seed.h"
@@ -57,20 +58,20 @@ RunMode ChooseMode(bool has_argument, const Str255& argument) {
   return RunMode::SingleDriver;
 }
 
-void WorkJobList() {
+void WorkJobList(SublistSources& sources) {
   LineFile jobs;
   if (!TryOpenForReading(jobs, kJobListName)) return;
-  MakeJobSublists(jobs);
+  MakeJobSublists(sources, jobs);
   CloseFile(jobs);
   WriteMessage("Todas las sublistas de la lista de trabajo creadas...", "All sublists of the job list created...");
 }
 
-void WorkSingleDriver() {
-  WriteSublist(Run.DriverName);
+void WorkSingleDriver(SublistSources& sources) {
+  Run.DriverFound = WriteSublist(sources, Run.DriverName);
   if (Run.DriverFound) {
     WriteMessage("Finalizado...", "Finished...");
   } else {
-    ReportMissingDriver(Run.DriverName);
+    ReportMissingDriver(sources, Run.DriverName);
   }
 }
 
@@ -84,7 +85,7 @@ int RunTool(bool has_argument, const Str255& argument) {
   Print(kTitleLine);
   Print(Str255(std::string_view("==============================================================")));
 
-  LoadConfig();
+  LoadConfig(Run.Config);
   EnsureDataFiles();
 
   if (!has_argument && !Run.Config.JobListByDefault) {
@@ -101,25 +102,30 @@ int RunTool(bool has_argument, const Str255& argument) {
     return kExitMissing;
   }
 
-  if (!CaptureDriverList()) return kExitMissing;
+  if (!CaptureDriverList(Run.Config, Run.CommandInterpreter, &Run.MameExeName, &Run.TempListName)) return kExitMissing;
   Print("");
+
+  // MAME's listing is read once, whatever the mode asks of it.
+  ListingIndex listing;
+  ReadListingIndex(Run.TempListName, ListingLayout::kClassic, &listing);
+  SublistSources sources{Run.Config.DestinyPath, &listing, {}};
 
   Run.Mode = ChooseMode(has_argument, argument);
   switch (Run.Mode) {
     case RunMode::ListDrivers:
-      WriteDriversListFile();
+      WriteDriversListFile(listing, Run.Config.DriversListFileName);
       WriteMessage(Run.Config.DriversListFileName + " creado...", Run.Config.DriversListFileName + " maked...");
       break;
     case RunMode::AllDrivers:
-      MakeAllSublists();
+      MakeAllSublists(sources);
       WriteMessage("Todas las sublistas posibles creadas...", "All possible sublists created...");
       break;
     case RunMode::JobList:
-      WorkJobList();
+      WorkJobList(sources);
       break;
     case RunMode::SingleDriver:
       Run.DriverName = ToLowerAscii(Str255(argument.view().substr(0, 8)));
-      WorkSingleDriver();
+      WorkSingleDriver(sources);
       break;
   }
 

@@ -4,7 +4,6 @@
 #define VELKORAN_RUN_RUN_STATE_H_
 
 #include "config/config.h"
-#include "listing/driver_list.h"
 #include "text/str255.h"
 
 enum class RunMode { SingleDriver, ListDrivers, AllDrivers, JobList };
@@ -16,14 +15,9 @@ struct RunState {
   Str255 TempListName;  // the internal driver list, in the current directory
   Str255 DriverName;    // single-driver runs: at most 8 bytes, lower case
   bool DriverFound = false;
-  DriverList Drivers;
   RunMode Mode = RunMode::SingleDriver;
 };
 
 extern RunState Run;
-
-// The line that names the tool and its version, on the console and in every
-// sublist.
-inline constexpr std::string_view kTitleLine = "Velkoran - RomCenter sublists for MAME v1.66";
 
 #endif  // VELKORAN_RUN_RUN_STATE_H_

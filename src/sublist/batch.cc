@@ -1,20 +1,24 @@
 #include "sublist/batch.h"
 
-#include "listing/driver_list.h"
-#include "run/run_state.h"
-#include "sublist/sublist_writer.h"
+#include <string>
 
-void MakeAllSublists() {
-  BuildDriverList();
-  for (const DriverNode* node = Run.Drivers.First; node != nullptr; node = node->Next) WriteSublist(node->Name);
-  FreeDriverList();
+namespace {
+
+// Classic entries name drivers of at most 8 bytes; longer lines are passed
+// over. Current MAME versions have longer names, and any length is worked.
+constexpr std::size_t kClassicEntrySize = 8;
+
+}  // namespace
+
+void MakeAllSublists(SublistSources& sources) {
+  for (const std::string& driver : sources.listing->drivers) WriteSublist(sources, Str255(driver));
 }
 
-void MakeJobSublists(LineFile& jobs) {
+void MakeJobSublists(SublistSources& sources, LineFile& jobs) {
+  const bool classic = sources.listing->layout == ListingLayout::kClassic;
   while (!AtEndOfFile(jobs)) {
     const Str255 entry = ReadLine(jobs);
-    if (entry.empty() || entry.size() > 8) continue;
-    WriteSublist(entry);
-    if (!Run.DriverFound) ReportMissingDriver(entry);
+    if (entry.empty() || (classic && entry.size() > kClassicEntrySize)) continue;
+    if (!WriteSublist(sources, entry)) ReportMissingDriver(sources, entry);
   }
 }

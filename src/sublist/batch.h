@@ -4,14 +4,15 @@
 
 #include <string_view>
 
+#include "sublist/sublist_writer.h"
 #include "text/line_file.h"
 
 inline constexpr std::string_view kJobListName = "Mame Sublists Job List.tra";
 
 // The "-all" work: one sublist per distinct driver of MAME's listing.
-void MakeAllSublists();
+void MakeAllSublists(SublistSources& sources);
 // The job list work: one sublist per entry of `jobs`, open for reading,
 // which is read to its end and left open.
-void MakeJobSublists(LineFile& jobs);
+void MakeJobSublists(SublistSources& sources, LineFile& jobs);
 
 #endif  // VELKORAN_SUBLIST_BATCH_H_

@@ -1,7 +1,6 @@
 #include "sublist/name_sublist.h"
 
 #include "platform/platform.h"
-#include "run/run_state.h"
 #include "text/ascii_case.h"
 #include "text/file_system.h"
 #include "text/line_file.h"
@@ -24,29 +23,38 @@ bool ParseNamesRow(const Str255& row, Str255* key, Str255* display) {
   return true;
 }
 
-void NameSublist(const Str255& driver, bool found) {
-  if (!found) return;
-  LineFile names;
-  if (!TryOpenForReading(names, kNamesDatabaseName)) return;
-  bool matched = false;
-  Str255 display;
-  while (!matched && !AtEndOfFile(names)) {
+void LoadNamesDatabase(NamesDatabase& names) {
+  if (names.loaded) return;
+  names.loaded = true;
+  LineFile file;
+  if (!TryOpenForReading(file, kNamesDatabaseName)) return;
+  names.opened = true;
+  while (!AtEndOfFile(file)) {
     Str255 key;
-    matched = ParseNamesRow(ReadLine(names), &key, &display) && key == driver;
+    Str255 display;
+    if (ParseNamesRow(ReadLine(file), &key, &display)) names.display_names.try_emplace(std::string(key.view()), display.view());
   }
+  CloseFile(file);
+}
+
+void NameSublist(NamesDatabase& names, const Str255& destiny_path, const Str255& driver, bool found) {
+  if (!found) return;
+  LoadNamesDatabase(names);
+  if (!names.opened) return;
+  const auto row = names.display_names.find(driver.view());
   // A row that names no file leaves the sublist under its short name.
-  if (matched && !display.empty()) {
-    const Str255 fresh_name = driver + ".lst";
-    const Str255 target = Run.Config.DestinyPath + display;
-    // Where names ignore letter case, a display name that is the short name
-    // in other capitals finds the fresh sublist itself, which must stay.
-    const bool is_fresh_sublist =
-        display == fresh_name || (platform::NamesIgnoreCase() && ToLowerAscii(display) == fresh_name);
-    if (PathExists(target) && !is_fresh_sublist) RemoveFile(target);
-    RenamePath(Run.Config.DestinyPath + fresh_name, target);
-    Report(display);
-  } else {
+  if (row == names.display_names.end() || row->second.empty()) {
     Report(ToUpperAscii(driver) + ".LST");
+    return;
   }
-  CloseFile(names);
+  const Str255 display(row->second);
+  const Str255 fresh_name = driver + ".lst";
+  const Str255 target = destiny_path + display;
+  // Where names ignore letter case, a display name that is the short name
+  // in other capitals finds the fresh sublist itself, which must stay.
+  const bool is_fresh_sublist =
+      display == fresh_name || (platform::NamesIgnoreCase() && ToLowerAscii(display) == ToLowerAscii(fresh_name));
+  if (PathExists(target) && !is_fresh_sublist) RemoveFile(target);
+  RenamePath(destiny_path + fresh_name, target);
+  Report(display);
 }

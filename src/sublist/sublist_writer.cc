@@ -1,17 +1,14 @@
 #include "sublist/sublist_writer.h"
 
-#include <string_view>
+#include <string>
 
-#include "listing/capture.h"
-#include "run/run_state.h"
-#include "sublist/name_sublist.h"
 #include "text/ascii_case.h"
 #include "text/file_system.h"
 #include "text/line_file.h"
 
 namespace {
 
-void WriteHeader(LineFile& file, const Str255& driver) {
+void WriteHeader(LineFile& file, const Str255& driver, const DriverGames* games, ListingLayout layout) {
   WriteLine(file, "Sublist created with:");
   WriteLine(file, kTitleLine);
   WriteLine(file, "");
@@ -23,8 +20,13 @@ void WriteHeader(LineFile& file, const Str255& driver) {
   WriteLine(file, "");
   // Written in pieces, so the line is never cut.
   WriteText(file, "Mame Driver: ");
-  WriteText(file, driver);
-  WriteLine(file, ".c");
+  if (layout == ListingLayout::kClassic) {
+    WriteText(file, driver);
+    WriteLine(file, ".c");
+  } else {
+    // The source as MAME names it; a driver without games has none.
+    WriteLine(file, games != nullptr ? Str255(games->file_name) : driver);
+  }
   WriteLine(file, "");
   WriteLine(file, "[sublist]");
 }
@@ -32,45 +34,32 @@ void WriteHeader(LineFile& file, const Str255& driver) {
 }  // namespace
 
 bool GameOfDriver(const Str255& line, const Str255& driver, Str255* game) {
-  const std::string_view text = line.view();
-  const std::size_t marker = text.find(kDriversMarker);
-  if (marker == std::string_view::npos) return false;
-  const std::string_view source = text.substr(marker + kDriversMarker.size());
-  if (source.size() != driver.size() + 2 || source.substr(0, driver.size()) != driver.view() ||
-      source.substr(driver.size()) != ".c") {
-    return false;
-  }
-  // The game name runs to the first blank; a line without one before the
-  // marker gives the text before the marker.
-  const std::size_t blank = text.find(' ');
-  *game = Str255(text.substr(0, blank < marker ? blank : marker));
+  const ListingLine parsed = ParseClassicLine(line.view());
+  if (!parsed.has_game || parsed.key != std::string(driver.view()) + ".c") return false;
+  *game = Str255(parsed.game);
   return true;
 }
 
-void ReportMissingDriver(const Str255& driver) {
+void ReportMissingDriver(const SublistSources& sources, const Str255& driver) {
   const Str255 shown = ToUpperAscii(driver);
   WriteLine(Console(), "No existe el driver " + shown + ".");
   WriteLine(Console(), "The driver " + shown + " do not exist");
   WriteLine(Console(), "");
-  RemoveFile(Run.Config.DestinyPath + driver + ".lst");
+  RemoveFile(sources.destiny_path + driver + ".lst");
 }
 
-void WriteSublist(const Str255& driver) {
-  Run.DriverFound = false;
-  const Str255 sublist_name = Run.Config.DestinyPath + driver + ".lst";
+bool WriteSublist(SublistSources& sources, const Str255& driver) {
+  const Str255 sublist_name = sources.destiny_path + driver + ".lst";
+  const DriverGames* games = FindDriverGames(*sources.listing, driver);
   LineFile sublist;
   CreateForWriting(sublist, sublist_name);
-  LineFile listing;
-  OpenForReading(listing, Run.TempListName);
-  WriteHeader(sublist, driver);
-  while (!AtEndOfFile(listing)) {
-    Str255 game;
-    if (!GameOfDriver(ReadLine(listing), driver, &game)) continue;
-    Run.DriverFound = true;
-    WriteLine(sublist, game);
+  WriteHeader(sublist, driver, games, sources.listing->layout);
+  const bool found = games != nullptr && !games->games.empty();
+  if (found) {
+    for (const std::string& game : games->games) WriteLine(sublist, Str255(game));
   }
-  CloseFile(listing);
   CloseFile(sublist);
-  if (!Run.DriverFound) RemoveFile(sublist_name);
-  NameSublist(driver, Run.DriverFound);
+  if (!found) RemoveFile(sublist_name);
+  NameSublist(sources.names, sources.destiny_path, driver, found);
+  return found;
 }

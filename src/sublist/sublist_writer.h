@@ -1,20 +1,35 @@
 // One driver's sublist: the fixed header, then the short name of every game
-// that MAME's listing gives to the driver's source file.
+// that MAME's listing gives to the driver.
 #ifndef VELKORAN_SUBLIST_SUBLIST_WRITER_H_
 #define VELKORAN_SUBLIST_SUBLIST_WRITER_H_
 
+#include <string_view>
+
+#include "listing/listing_index.h"
+#include "sublist/name_sublist.h"
 #include "text/str255.h"
 
-// Writes DestinyPath + driver + ".lst", sets Run.DriverFound, removes the
-// file again when no game matched, and hands over to NameSublist.
-void WriteSublist(const Str255& driver);
+// The line that names the tool and its version: the console's banner and the
+// second line of every sublist.
+inline constexpr std::string_view kTitleLine = "Velkoran - RomCenter sublists for MAME v1.66";
+
+// What the sublists of a run are made from.
+struct SublistSources {
+  Str255 destiny_path;  // empty or ending in "\"
+  const ListingIndex* listing = nullptr;
+  NamesDatabase names;
+};
+
+// Writes destiny_path + driver + ".lst", removes it again when no game
+// matched, and hands over to NameSublist. True when a game matched.
+bool WriteSublist(SublistSources& sources, const Str255& driver);
 
 // Says that `driver` names no driver of MAME's listing, and deletes its
 // sublist file should one be left.
-void ReportMissingDriver(const Str255& driver);
+void ReportMissingDriver(const SublistSources& sources, const Str255& driver);
 
-// The game a line of the internal driver list gives to `driver`: true when
-// the text after the line's first "src/drivers/" is exactly driver + ".c".
+// The game a classic listing line gives to `driver`: true when the text
+// after the line's first "src/drivers/" is exactly driver + ".c".
 bool GameOfDriver(const Str255& line, const Str255& driver, Str255* game);
 
 #endif  // VELKORAN_SUBLIST_SUBLIST_WRITER_H_

@@ -99,24 +99,29 @@ TEST(DriversList, ConfiguredNameIsUsedAndPrintedUnchanged) {
 }
 
 TEST(DriversList, NameInMissingFolderEndsInFatalReportLeavingInternalList) {
-  Scratch s;
-  s.Prepare(ListingLine("sf2", "cps1"));
-  s.WriteConfig("..\\mame\\", "..\\dest\\", Lines({"Mame Drivers List FileName = ..\\nowhere\\drivers.txt"}));
-  const Result r = s.Run({"-cld"});
-  const std::string before = Header() + Lines({""});
-  ASSERT_EQ(r.out.substr(0, before.size()), before);
-  EXPECT_TRUE(std::regex_match(r.out.substr(before.size()), FatalReport("", "Invalid filename")))
-      << r.out.substr(before.size());
-  EXPECT_EQ(r.status, 217);
-  // No closing lines, no clean-up: the internal driver list stays.
-  std::vector<std::string> others;
-  std::vector<std::string> internal_lists;
-  for (const std::string& name : s.List("work")) {
-    (std::regex_match(name, std::regex(InternalListPattern())) ? internal_lists : others).push_back(name);
+  // The second name ends in "\", as a folder's name does, in a folder that is
+  // not there.
+  for (const std::string configured : {"..\\nowhere\\drivers.txt", "..\\nowhere\\"}) {
+    SCOPED_TRACE(configured);
+    Scratch s;
+    s.Prepare(ListingLine("sf2", "cps1"));
+    s.WriteConfig("..\\mame\\", "..\\dest\\", Lines({"Mame Drivers List FileName = " + configured}));
+    const Result r = s.Run({"-cld"});
+    const std::string before = Header() + Lines({""});
+    ASSERT_EQ(r.out.substr(0, before.size()), before);
+    EXPECT_TRUE(std::regex_match(r.out.substr(before.size()), FatalReport("", "Invalid filename")))
+        << r.out.substr(before.size());
+    EXPECT_EQ(r.status, 217);
+    // No closing lines, no clean-up: the internal driver list stays.
+    std::vector<std::string> others;
+    std::vector<std::string> internal_lists;
+    for (const std::string& name : s.List("work")) {
+      (std::regex_match(name, std::regex(InternalListPattern())) ? internal_lists : others).push_back(name);
+    }
+    EXPECT_EQ(internal_lists.size(), 1u);
+    EXPECT_EQ(others, ToolFiles());
+    EXPECT_FALSE(s.Exists("nowhere"));
   }
-  EXPECT_EQ(internal_lists.size(), 1u);
-  EXPECT_EQ(others, ToolFiles());
-  EXPECT_FALSE(s.Exists("nowhere"));
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ const std::string kJobList = "work/Mame Sublists Job List.tra";
 
 std::string Listing() {
   return ListingLine("sf2", "cps1") + ListingLine("a1", "a") + ListingLine("puckman", "pacman") +
-         ListingLine("nc12game", "namcos12") + ListingLine("ffight", "cps1") + ListingLine("pacman", "pacman");
+         ListingLine("nc12game", "namcos12") + ListingLine("ffight", "cps1") + ListingLine("pacman", "pacman") +
+         Lines({"xyzsrc/drivers/a b.c"});
 }
 
 const std::string kCps1 = SublistHeader("cps1") + Lines({"sf2", "ffight"});
@@ -80,9 +81,30 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"Capcom CPS-1.lst", kCps1},
                  {"pacman.lst", kPacman},
                  {"a.lst", SublistHeader("a") + Lines({"a1"})}}},
+        // The game runs to the line's first blank, here inside the driver's
+        // own name.
+        JobCase{"BlankInsideTheDriverName", "-job", "a b\r\n", CreatingSublistLines("A B.LST"),
+                {{"a b.lst", SublistHeader("a b") + Lines({"xyzsrc/drivers/a"})}}},
         JobCase{"EndMarkEndsList", "-job", "pacman\r\n\x1A" "cps1\r\n", CreatingSublistLines("PACMAN.LST"),
                 {{"pacman.lst", kPacman}}}),
     [](const testing::TestParamInfo<JobCase>& param_info) { return std::string(param_info.param.what); });
+
+// A display name that is the entry's own file name in other capitals: where
+// names ignore letter case the target is the fresh sublist itself, which must
+// be kept, not removed. Wine keeps the old name on a rename that only
+// changes letter case.
+TEST(JobList, DisplayNameInOtherCapitalsKeepsTheSublist) {
+  Scratch s;
+  s.Prepare(ListingLine("sf2", "CPS1") + ListingLine("ffight", "CPS1"));
+  s.Write("work/Mame Sublists Names.bd", Lines({"CPS1.lst   Cps1.lst"}));
+  s.Write(kJobList, Lines({"CPS1"}));
+  const Result r = s.Run({"-job"});
+  EXPECT_EQ(r.out, Header() + Lines({""}) + CreatingSublistLines("Cps1.lst") + JobClosingLines());
+  EXPECT_EQ(r.status, 0);
+  const std::string kept = OnWine() ? "CPS1.lst" : "Cps1.lst";
+  EXPECT_EQ(s.List("dest"), std::vector<std::string>{kept});
+  EXPECT_EQ(s.Read("dest/" + kept), SublistHeader("CPS1") + Lines({"sf2", "ffight"}));
+}
 
 TEST(JobList, NoArgumentWithJobListByDefaultIsTheSameAsJob) {
   std::vector<Result> results;

@@ -1,0 +1,94 @@
+#include "listing/listing_index.h"
+
+#include "listing/capture.h"
+
+namespace {
+
+// Current MAME versions list their devices too, under this folder.
+constexpr std::string_view kDevicesFolder = "devices/";
+// Classic driver names are kept to their first 8 bytes.
+constexpr std::size_t kClassicNameSize = 8;
+
+void AddGame(ListingIndex& index, const ListingLine& line) {
+  auto entry = index.games_by_key.find(line.key);
+  if (entry == index.games_by_key.end()) {
+    entry = index.games_by_key.emplace(std::string(line.key), DriverGames{std::string(line.file_name), {}}).first;
+  }
+  entry->second.games.emplace_back(line.game);
+}
+
+void AddDriver(ListingIndex& index, std::string_view driver) {
+  if (index.known_drivers.find(driver) != index.known_drivers.end()) return;
+  index.known_drivers.emplace(driver);
+  index.drivers.emplace_back(driver);
+}
+
+}  // namespace
+
+ListingLine ParseClassicLine(std::string_view text) {
+  ListingLine line;
+  const std::size_t marker = text.find(kDriversMarker);
+  if (marker == std::string_view::npos) return line;
+  const std::size_t start = marker + kDriversMarker.size();
+  line.has_game = true;
+  line.key = text.substr(start);
+  // The game runs to the line's first blank, wherever it stands; a line
+  // without any blank gives the text before the marker.
+  const std::size_t blank = text.find(' ');
+  line.game = text.substr(0, blank != std::string_view::npos ? blank : marker);
+  // The driver runs to the next "."; without one, or when it is empty, the
+  // line names no driver.
+  const std::size_t dot = text.find('.', start);
+  if (dot != std::string_view::npos) line.driver = text.substr(start, dot - start);
+  return line;
+}
+
+ListingLine ParseCurrentLine(std::string_view text) {
+  ListingLine line;
+  const std::size_t blank = text.find(' ');
+  if (blank == std::string_view::npos) return line;
+  std::size_t start = blank;
+  while (start < text.size() && text[start] == ' ') ++start;
+  const std::string_view source = text.substr(start);
+  if (source.empty() || source.starts_with(kDevicesFolder)) return line;
+  const std::size_t folder_end = source.find_last_of("/\\");
+  const std::string_view file_name = folder_end == std::string_view::npos ? source : source.substr(folder_end + 1);
+  const std::string_view driver = file_name.substr(0, file_name.rfind('.'));
+  if (driver.empty()) return line;
+  line.has_game = true;
+  line.game = text.substr(0, blank);
+  line.key = driver;
+  line.file_name = file_name;
+  line.driver = driver;
+  return line;
+}
+
+void BuildListingIndex(LineFile& listing, ListingLayout layout, ListingIndex* index) {
+  *index = ListingIndex{};
+  index->layout = layout;
+  const bool classic = layout == ListingLayout::kClassic;
+  bool gives_games = !AtEndOfFile(listing);
+  bool first = true;
+  while (first || !AtEndOfFile(listing)) {
+    const Str255 text = ReadLine(listing);
+    const ListingLine line = classic ? ParseClassicLine(text.view()) : ParseCurrentLine(text.view());
+    if (line.has_game && gives_games) AddGame(*index, line);
+    if (!line.driver.empty()) AddDriver(*index, classic ? line.driver.substr(0, kClassicNameSize) : line.driver);
+    first = false;
+    gives_games = true;
+  }
+}
+
+void ReadListingIndex(const Str255& name, ListingLayout layout, ListingIndex* index) {
+  LineFile listing;
+  OpenForReading(listing, name);
+  BuildListingIndex(listing, layout, index);
+  CloseFile(listing);
+}
+
+const DriverGames* FindDriverGames(const ListingIndex& index, const Str255& driver) {
+  const auto entry = index.layout == ListingLayout::kClassic
+                         ? index.games_by_key.find(std::string(driver.view()) + ".c")
+                         : index.games_by_key.find(driver.view());
+  return entry == index.games_by_key.end() ? nullptr : &entry->second;
+}

@@ -1,0 +1,71 @@
+// MAME's listing, read once per run into an index: the games of every
+// driver in listing order, and the distinct drivers in order of first
+// appearance. Two layouts are understood:
+//  - classic ("-listsourcefile"): "sf2      src/drivers/cps1.c". A sublist
+//    takes the lines whose text after the first "src/drivers/" is exactly
+//    its driver + ".c"; the distinct drivers are the names between that
+//    marker and the next ".", cut to 8 bytes.
+//  - current ("-listsource"): "sf2              capcom/cps1.cpp". The
+//    driver is the source's file name without folders and extension, whole;
+//    sources under "devices/" are devices, not machines.
+#ifndef VELKORAN_LISTING_LISTING_INDEX_H_
+#define VELKORAN_LISTING_LISTING_INDEX_H_
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "text/line_file.h"
+#include "text/text_hash.h"
+#include "text/str255.h"
+
+enum class ListingLayout { kClassic, kCurrent };
+
+// What one line of the listing contributes.
+struct ListingLine {
+  // The games of a sublist are looked up by this key: classic, the text
+  // after the marker; current, the driver. Empty `key` with `has_game`
+  // false: the line gives no game.
+  bool has_game = false;
+  std::string_view game;
+  std::string_view key;
+  // Current layout: the source's file name as MAME prints it, without
+  // folders, for the sublist's header.
+  std::string_view file_name;
+  // The distinct driver the line names, before any cut; empty for none.
+  std::string_view driver;
+};
+
+// The rules for one line of each layout.
+ListingLine ParseClassicLine(std::string_view line);
+ListingLine ParseCurrentLine(std::string_view line);
+
+struct DriverGames {
+  std::string file_name;           // current layout: from the first line of the driver
+  std::vector<std::string> games;  // in listing order; a game listed twice stands twice
+};
+
+struct ListingIndex {
+  ListingLayout layout = ListingLayout::kClassic;
+  std::unordered_map<std::string, DriverGames, TextHash, std::equal_to<>> games_by_key;
+  // The distinct drivers in order of first appearance (classic: cut to 8).
+  std::vector<std::string> drivers;
+  std::unordered_set<std::string, TextHash, std::equal_to<>> known_drivers;
+};
+
+// Reads `listing`, open for reading at its start, to its end. Its first line
+// is read before any end test: it always names a driver if it names one,
+// but gives games only when the file did not end before it, as a 0x1A at
+// its start says.
+void BuildListingIndex(LineFile& listing, ListingLayout layout, ListingIndex* index);
+// Opens the file `name`, builds the index and closes the file.
+void ReadListingIndex(const Str255& name, ListingLayout layout, ListingIndex* index);
+
+// The games of `driver`, and its source's file name; null when no line gives
+// it a game.
+const DriverGames* FindDriverGames(const ListingIndex& index, const Str255& driver);
+
+#endif  // VELKORAN_LISTING_LISTING_INDEX_H_

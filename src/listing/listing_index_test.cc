@@ -1,0 +1,99 @@
+#include "listing/listing_index.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "testing/posix_test_support.h"
+
+namespace {
+
+using Games = std::map<std::string, std::vector<std::string>>;
+
+class ListingIndexTest : public testing_support::ScratchDirTest {
+ protected:
+  ListingIndexTest() : ScratchDirTest("index") {}
+
+  ListingIndex Build(const std::string& bytes, ListingLayout layout = ListingLayout::kClassic) {
+    Put("listing.txt", bytes);
+    ListingIndex index;
+    ReadListingIndex(Str255(Path("listing.txt")), layout, &index);
+    return index;
+  }
+  static Games AllGames(const ListingIndex& index) {
+    Games games;
+    for (const auto& [key, entry] : index.games_by_key) games[key] = entry.games;
+    return games;
+  }
+};
+
+TEST_F(ListingIndexTest, ClassicGamesPerDriverFileAndDistinctDriversInOrder) {
+  const ListingIndex index = Build(
+      "sf2      src/drivers/cps1.c\r\n"
+      "puckman  src/drivers/pacman.c\r\n"
+      "no marker here\r\n"
+      "\r\n"
+      "ffight   src/drivers/cps1.c\r\n"
+      "seawolf  src/drivers/8080bw_drivers.c\r\n"
+      "sf2      src/drivers/cps1.c\r\n"            // listed twice, kept twice
+      "gunfight src/drivers/8080bw_drivers_b.c\r\n"  // cut to the same 8 bytes: no new driver
+      "odd      src/drivers/nodot\r\n"              // games under its text, but names no driver
+      "empty    src/drivers/.c\r\n"
+      "pacman   src/drivers/pacman.c");
+  EXPECT_EQ(index.drivers, (std::vector<std::string>{"cps1", "pacman", "8080bw_d"}));
+  EXPECT_EQ(AllGames(index), (Games{{"cps1.c", {"sf2", "ffight", "sf2"}},
+                                    {"pacman.c", {"puckman", "pacman"}},
+                                    {"8080bw_drivers.c", {"seawolf"}},
+                                    {"8080bw_drivers_b.c", {"gunfight"}},
+                                    {"nodot", {"odd"}},
+                                    {".c", {"empty"}}}));
+  const DriverGames* cps1 = FindDriverGames(index, "cps1");
+  ASSERT_NE(cps1, nullptr);
+  EXPECT_EQ(cps1->games, (std::vector<std::string>{"sf2", "ffight", "sf2"}));
+  // The cut name is listed, but no line gives it a game.
+  EXPECT_EQ(FindDriverGames(index, "8080bw_d"), nullptr);
+  EXPECT_EQ(FindDriverGames(index, "CPS1"), nullptr);
+}
+
+TEST_F(ListingIndexTest, AnEndMarkFirstNamesTheDriverButGivesNoGame) {
+  // The first line is read before any end test, so its driver is listed;
+  // the file has ended for every other reader.
+  const ListingIndex index = Build("\x1A" "sf2 src/drivers/cps1.c\r\npacman src/drivers/pacman.c\r\n");
+  EXPECT_EQ(index.drivers, (std::vector<std::string>{"cps1", "pacman"}));
+  EXPECT_EQ(AllGames(index), (Games{{"pacman.c", {"pacman"}}}));
+
+  const ListingIndex later = Build("sf2 src/drivers/cps1.c\r\n\x1A" "pacman src/drivers/pacman.c\r\n");
+  EXPECT_EQ(later.drivers, (std::vector<std::string>{"cps1"}));
+  EXPECT_EQ(AllGames(later), (Games{{"cps1.c", {"sf2"}}}));
+
+  const ListingIndex empty = Build("");
+  EXPECT_TRUE(empty.drivers.empty());
+  EXPECT_TRUE(empty.games_by_key.empty());
+}
+
+TEST(ParseClassicLine, GameRunsToTheFirstBlankWhereverItStands) {
+  struct Case {
+    std::string line;
+    std::string game;
+    std::string key;
+  };
+  const Case cases[] = {
+      {"sf2      src/drivers/cps1.c", "sf2", "cps1.c"},
+      {"xyzsrc/drivers/a b.c", "xyzsrc/drivers/a", "a b.c"},  // the only blank is after the marker
+      {"sf2src/drivers/cps1.c", "sf2", "cps1.c"},             // no blank at all: the text before the marker
+      {" sf2 src/drivers/cps1.c", "", "cps1.c"},
+      {"src/drivers/", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const ListingLine line = ParseClassicLine(c.line);
+    EXPECT_TRUE(line.has_game);
+    EXPECT_EQ(line.game, c.game);
+    EXPECT_EQ(line.key, c.key);
+  }
+  EXPECT_FALSE(ParseClassicLine("sf2      src/driver/cps1.c").has_game);
+}
+
+}  // namespace
