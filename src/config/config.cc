@@ -67,6 +67,8 @@ void ApplySettingsLine(RunConfig& config, const Str255& line) {
     config.DestinyPath = DirectoryValue(value);
   } else if (SettingValue(line, "Mame Drivers List FileName", &value)) {
     config.DriversListFileName = value.empty() ? Str255(kDefaultDriversListFileName) : value;
+  } else if (SettingValue(line, "Mame List Option", &value)) {
+    config.MameListOption = value;
   } else if (SettingValue(line, "Job list by default", &value)) {
     if (value.empty()) {
       config.JobListByDefault = false;

@@ -1,5 +1,5 @@
-// velkoran.cfg: the four settings of a run, or a commented default file
-// written in its place when it cannot be opened.
+// velkoran.cfg: the settings of a run, or a commented default file written
+// in its place when it cannot be opened.
 #ifndef VELKORAN_CONFIG_CONFIG_H_
 #define VELKORAN_CONFIG_CONFIG_H_
 
@@ -10,6 +10,10 @@ struct RunConfig {
   Str255 DestinyPath;  // empty (the current directory) or ending in "\"
   Str255 DriversListFileName = "Mame Drivers List.txt";
   bool JobListByDefault = false;
+  // The option MAME lists its drivers with; empty for "-listsourcefile".
+  // Optional, and not in the default file: current MAME versions need
+  // "-listsource".
+  Str255 MameListOption;
 };
 
 // Fills `config` from velkoran.cfg, or writes the default file and keeps the

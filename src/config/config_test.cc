@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -94,6 +95,23 @@ TEST(ApplySettingsLine, JobListByDefault) {
   RunConfig config = Earlier(true);
   ApplySettingsLine(config, "Job list by default no");
   EXPECT_TRUE(config.JobListByDefault);
+}
+
+TEST(ApplySettingsLine, MameListOption) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Mame List Option = -listsource", "-listsource"},
+      {"Mame List Option=\"-ls\"", "-ls"},
+      {"Mame List Option =   ", ""},
+      {"Mame List Option = -ls & calc", "-ls & calc"},  // kept as written; the run refuses it
+  };
+  for (const auto& [line, value] : cases) {
+    SCOPED_TRACE(line);
+    RunConfig config = Earlier();
+    ApplySettingsLine(config, Str255(line));
+    EXPECT_EQ(config.MameListOption.view(), value);
+    EXPECT_EQ(config.MamePath.view(), "old\\");
+  }
+  EXPECT_TRUE(RunConfig{}.MameListOption.empty());
 }
 
 TEST(ApplySettingsLine, TheLastLineForAKeyDecides) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "text/ascii_case.h"
 #include "text/file_system.h"
 #include "text/line_file.h"
 
@@ -36,7 +37,23 @@ bool NeedsQuotes(std::string_view command) {
   return false;
 }
 
+std::string_view ListOption(ListingLayout layout) {
+  return layout == ListingLayout::kClassic ? "-listsourcefile" : "-listsource";
+}
+
 }  // namespace
+
+bool ListingLayoutOfOption(const Str255& option, ListingLayout* layout) {
+  const Str255 lower = ToLowerAscii(option);
+  if (lower.empty() || lower == "-listsourcefile") {
+    *layout = ListingLayout::kClassic;
+  } else if (lower == "-listsource" || lower == "-ls") {
+    *layout = ListingLayout::kCurrent;
+  } else {
+    return false;
+  }
+  return true;
+}
 
 Str255 MakeTempListName() {
   Random random{platform::TickCount() | 1u};  // xorshift needs a non-zero state
@@ -48,28 +65,30 @@ Str255 MakeTempListName() {
   return name;
 }
 
-bool BuildCaptureArguments(const Str255& mame_path, const Str255& mame_exe, const Str255& list, Str255* arguments) {
+bool BuildCaptureArguments(const Str255& mame_path, const Str255& mame_exe, const Str255& list, Str255* arguments,
+                           ListingLayout layout) {
   const std::string mame = std::string(mame_path.view()) + std::string(mame_exe.view());
+  const std::string option(ListOption(layout));
   std::string line;
   if (NeedsQuotes(mame)) {
-    line = "/c \"\"" + mame + "\" -listsourcefile >" + std::string(list.view()) + "\"";
+    line = "/c \"\"" + mame + "\" " + option + " >" + std::string(list.view()) + "\"";
   } else {
-    line = "/c " + mame + " -listsourcefile >" + std::string(list.view());
+    line = "/c " + mame + " " + option + " >" + std::string(list.view());
   }
   if (line.size() > Str255::kCapacity) return false;
   *arguments = Str255(line);
   return true;
 }
 
-bool CaptureDriverList(const RunConfig& config, const Str255& interpreter, Str255* mame_exe_name,
-                       Str255* temp_list_name) {
+bool CaptureDriverList(const RunConfig& config, ListingLayout layout, const Str255& interpreter,
+                       Str255* mame_exe_name, Str255* temp_list_name) {
   if (!platform::FindMameExecutable(config.MamePath, mame_exe_name)) {
     WriteMessage("Mame no encontrado.", "Mame not found.");
     return false;
   }
   *temp_list_name = MakeTempListName();
   Str255 arguments;
-  if (BuildCaptureArguments(config.MamePath, *mame_exe_name, *temp_list_name, &arguments)) {
+  if (BuildCaptureArguments(config.MamePath, *mame_exe_name, *temp_list_name, &arguments, layout)) {
     platform::RunChildAndWait(interpreter, arguments);
   }
   if (!PathExists(*temp_list_name)) {

@@ -1,11 +1,13 @@
-// Running MAME with "-listsourcefile" into the internal driver list, a
-// temporary file in the current directory.
+// Running MAME with "-listsourcefile", or "-listsource" for current MAME
+// versions, into the internal driver list, a temporary file in the current
+// directory.
 #ifndef VELKORAN_LISTING_CAPTURE_H_
 #define VELKORAN_LISTING_CAPTURE_H_
 
 #include <string_view>
 
 #include "config/config.h"
+#include "listing/listing_index.h"
 #include "text/str255.h"
 
 // In every line of the internal driver list, the driver's source file
@@ -15,17 +17,24 @@ inline constexpr std::string_view kDriversMarker = "src/drivers/";
 // Finds "mame*.exe" in the MAME path and has the command interpreter run it
 // into a fresh temporary file; gives the names of both. False, with the
 // reason printed, when MAME or the file is missing afterwards.
-bool CaptureDriverList(const RunConfig& config, const Str255& interpreter, Str255* mame_exe_name,
-                       Str255* temp_list_name);
+bool CaptureDriverList(const RunConfig& config, ListingLayout layout, const Str255& interpreter,
+                       Str255* mame_exe_name, Str255* temp_list_name);
+
+// The layout that the setting "Mame List Option" asks for, letter case
+// ignored: classic for "" and "-listsourcefile", current for "-listsource"
+// and "-ls". False for any other value, which is never run.
+bool ListingLayoutOfOption(const Str255& option, ListingLayout* layout);
 
 // A 12-byte name, 8 letters "." 3 letters, from "A" to "Y", that no entry of
 // the current directory has.
 Str255 MakeTempListName();
 
 // The interpreter's arguments for running `mame` (path and executable name)
-// into `list`. A name with characters that cmd.exe would split or treat
-// specially is quoted. False when the arguments would not fit in 255 bytes:
-// a cut line could redirect MAME into a stray file.
-bool BuildCaptureArguments(const Str255& mame_path, const Str255& mame_exe, const Str255& list, Str255* arguments);
+// with the listing option of `layout` into `list`. A name with characters
+// that cmd.exe would split or treat specially is quoted. False when the
+// arguments would not fit in 255 bytes: a cut line could redirect MAME into
+// a stray file.
+bool BuildCaptureArguments(const Str255& mame_path, const Str255& mame_exe, const Str255& list, Str255* arguments,
+                           ListingLayout layout = ListingLayout::kClassic);
 
 #endif  // VELKORAN_LISTING_CAPTURE_H_

@@ -54,6 +54,43 @@ TEST(BuildCaptureArguments, PlainOrQuotedCommandWithin255Bytes) {
   }
 }
 
+TEST(BuildCaptureArguments, CurrentVersionsAreRunWithListSource) {
+  Str255 arguments;
+  ASSERT_TRUE(BuildCaptureArguments("C:\\MAME\\", "mame.exe", "QHBXKDLA.MEV", &arguments, ListingLayout::kCurrent));
+  EXPECT_EQ(arguments.view(), "/c C:\\MAME\\mame.exe -listsource >QHBXKDLA.MEV");
+  ASSERT_TRUE(BuildCaptureArguments("C:\\my mame\\", "mame.exe", "QHBXKDLA.MEV", &arguments, ListingLayout::kCurrent));
+  EXPECT_EQ(arguments.view(), "/c \"\"C:\\my mame\\mame.exe\" -listsource >QHBXKDLA.MEV\"");
+}
+
+TEST(ListingLayoutOfOption, KnownOptionsInAnyCaseAndNothingElse) {
+  struct Case {
+    std::string option;
+    bool known;
+    ListingLayout layout;
+  };
+  const Case cases[] = {
+      {"", true, ListingLayout::kClassic},
+      {"-listsourcefile", true, ListingLayout::kClassic},
+      {"-LISTSOURCEFILE", true, ListingLayout::kClassic},
+      {"-listsource", true, ListingLayout::kCurrent},
+      {"-ListSource", true, ListingLayout::kCurrent},
+      {"-ls", true, ListingLayout::kCurrent},
+      {"-LS", true, ListingLayout::kCurrent},
+      {"-listsource ", false, ListingLayout::kClassic},
+      {"listsource", false, ListingLayout::kClassic},
+      {"-listxml", false, ListingLayout::kClassic},
+      {"-ls & del *.*", false, ListingLayout::kClassic},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    ListingLayout layout = c.layout == ListingLayout::kClassic ? ListingLayout::kCurrent : ListingLayout::kClassic;
+    EXPECT_EQ(ListingLayoutOfOption(Str255(c.option), &layout), c.known);
+    if (c.known) {
+      EXPECT_EQ(layout, c.layout);
+    }
+  }
+}
+
 // Runs in a scratch folder as the current directory, and restores it.
 class TempNameTest : public testing_support::ScratchDirTest {
  protected:

@@ -97,3 +97,76 @@ TEST(ParseClassicLine, GameRunsToTheFirstBlankWhereverItStands) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ParseCurrentLine, DriverIsTheSourceFileNameWithoutFoldersAndExtension) {
+  struct Case {
+    std::string line;
+    bool has_game;
+    std::string game;
+    std::string driver;
+    std::string file_name;
+  };
+  const Case cases[] = {
+      {"sf2              capcom/cps1.cpp", true, "sf2", "cps1", "cps1.cpp"},
+      {"sf2              src/mame/drivers/cps1.c", true, "sf2", "cps1", "cps1.c"},
+      {"sf2 cps1.cpp", true, "sf2", "cps1", "cps1.cpp"},
+      {"sf2 capcom\\cps1.cpp", true, "sf2", "cps1", "cps1.cpp"},
+      {"sf2 capcom/cps1", true, "sf2", "cps1", "cps1"},                // no extension: the whole name
+      {"sf2 capcom/cps1.old.cpp", true, "sf2", "cps1.old", "cps1.old.cpp"},  // from the last "." on
+      {"vt369 nintendo/nes_vt369_vtunknown.cpp", true, "vt369", "nes_vt369_vtunknown", "nes_vt369_vtunknown.cpp"},
+      {" capcom/cps1.cpp", true, "", "cps1", "cps1.cpp"},
+      {"sf2\tx capcom/cps1.cpp", true, "sf2\tx", "cps1", "cps1.cpp"},  // a tab is no blank
+      {"sf2  capcom/a b.cpp", true, "sf2", "a b", "a b.cpp"},
+      {"z80              devices/cpu/z80/z80.cpp", false, "", "", ""},
+      {"x devices/x.cpp", false, "", "", ""},
+      {"x capcom/devices/x.cpp", true, "x", "x", "x.cpp"},  // only a source that begins with it
+      {"sf2", false, "", "", ""},
+      {"sf2    ", false, "", "", ""},
+      {"sf2 capcom/", false, "", "", ""},
+      {"sf2 capcom/.cpp", false, "", "", ""},
+      {"", false, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const ListingLine line = ParseCurrentLine(c.line);
+    EXPECT_EQ(line.has_game, c.has_game);
+    EXPECT_EQ(line.game, c.game);
+    EXPECT_EQ(line.driver, c.driver);
+    EXPECT_EQ(line.key, c.driver);
+    EXPECT_EQ(line.file_name, c.file_name);
+  }
+}
+
+class CurrentIndexTest : public testing_support::ScratchDirTest {
+ protected:
+  CurrentIndexTest() : ScratchDirTest("current") {}
+};
+
+TEST_F(CurrentIndexTest, WholeNamesDevicesLeftOutAndSharedFileNamesJoined) {
+  Put("listing.txt",
+      "z80              devices/cpu/z80/z80.cpp\n"
+      "coronag          misc/corona.cpp\n"
+      "sf2              capcom/cps1.cpp\n"
+      "vt369unk         nintendo/nes_vt369_vtunknown.cpp\r\n"
+      "corona           saitek/corona.cpp\n"
+      "sf2              capcom/cps1.cpp\n"
+      "CPS1game         capcom/CPS1.cpp\n"
+      "lonely\n");
+  ListingIndex index;
+  ReadListingIndex(Str255(Path("listing.txt")), ListingLayout::kCurrent, &index);
+  EXPECT_EQ(index.drivers, (std::vector<std::string>{"corona", "cps1", "nes_vt369_vtunknown", "CPS1"}));
+  const DriverGames* corona = FindDriverGames(index, "corona");
+  ASSERT_NE(corona, nullptr);
+  EXPECT_EQ(corona->games, (std::vector<std::string>{"coronag", "corona"}));
+  EXPECT_EQ(corona->file_name, "corona.cpp");
+  const DriverGames* cps1 = FindDriverGames(index, "cps1");
+  ASSERT_NE(cps1, nullptr);
+  EXPECT_EQ(cps1->games, (std::vector<std::string>{"sf2", "sf2"}));
+  ASSERT_NE(FindDriverGames(index, "nes_vt369_vtunknown"), nullptr);
+  EXPECT_EQ(FindDriverGames(index, "z80"), nullptr);
+  EXPECT_EQ(FindDriverGames(index, "cps1.cpp"), nullptr);
+}
+
+}  // namespace

@@ -102,12 +102,20 @@ int RunTool(bool has_argument, const Str255& argument) {
     return kExitMissing;
   }
 
-  if (!CaptureDriverList(Run.Config, Run.CommandInterpreter, &Run.MameExeName, &Run.TempListName)) return kExitMissing;
+  ListingLayout layout;
+  if (!ListingLayoutOfOption(Run.Config.MameListOption, &layout)) {
+    WriteMessage("Opci\xA2n de listado del MAME no v\xA0lida: " + Run.Config.MameListOption,
+                 "Invalid MAME list option: " + Run.Config.MameListOption);
+    return kExitMissing;
+  }
+  if (!CaptureDriverList(Run.Config, layout, Run.CommandInterpreter, &Run.MameExeName, &Run.TempListName)) {
+    return kExitMissing;
+  }
   Print("");
 
   // MAME's listing is read once, whatever the mode asks of it.
   ListingIndex listing;
-  ReadListingIndex(Run.TempListName, ListingLayout::kClassic, &listing);
+  ReadListingIndex(Run.TempListName, layout, &listing);
   SublistSources sources{Run.Config.DestinyPath, &listing, {}};
 
   Run.Mode = ChooseMode(has_argument, argument);
@@ -124,7 +132,8 @@ int RunTool(bool has_argument, const Str255& argument) {
       WorkJobList(sources);
       break;
     case RunMode::SingleDriver:
-      Run.DriverName = ToLowerAscii(Str255(argument.view().substr(0, 8)));
+      // Classic driver names have at most 8 bytes; current ones any length.
+      Run.DriverName = ToLowerAscii(layout == ListingLayout::kClassic ? Str255(argument.view().substr(0, 8)) : argument);
       WorkSingleDriver(sources);
       break;
   }

@@ -13,7 +13,7 @@ struct RunState {
   RunConfig Config;
   Str255 MameExeName;   // the entry found for "mame*.exe"
   Str255 TempListName;  // the internal driver list, in the current directory
-  Str255 DriverName;    // single-driver runs: at most 8 bytes, lower case
+  Str255 DriverName;    // single-driver runs: lower case; classic: at most 8 bytes
   bool DriverFound = false;
   RunMode Mode = RunMode::SingleDriver;
 };
