@@ -126,18 +126,25 @@ IoResult OpenForReading(const Str255& name, FileHandle* file) {
 
 IoResult CreateForWriting(const Str255& name, FileHandle* file) {
   const std::string native = NativeName(name);
-  struct stat info;
-  if (lstat(native.c_str(), &info) == 0 && IsReadOnly(info)) return {IoStatus::kAccessDenied, 0};
-  // Not truncated on open: a file that another process holds stays whole.
+  // Not truncated on open: a file that another process holds, or that is
+  // read-only (which root could open all the same), stays whole.
   const int fd = open(native.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return FromErrno(errno, native);
   const IoResult locked = LockOrClose(fd, native);
   if (!locked.ok()) return locked;
+  struct stat opened;
+  if (fstat(fd, &opened) != 0) {
+    const int error = errno;
+    close(fd);
+    return FromErrno(error, native);
+  }
+  if (IsReadOnly(opened)) {
+    close(fd);
+    return {IoStatus::kAccessDenied, 0};
+  }
   // Only a regular file can be emptied; a device such as /dev/null is
   // written as it is, and a file that is empty already is left alone.
-  struct stat opened;
-  const bool regular = fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
-  if (regular && opened.st_size != 0 && ftruncate(fd, 0) != 0) {
+  if (S_ISREG(opened.st_mode) && opened.st_size != 0 && ftruncate(fd, 0) != 0) {
     const int error = errno;
     close(fd);
     return FromErrno(error, native);
