@@ -42,9 +42,7 @@ bool GameOfDriver(const Str255& line, const Str255& driver, Str255* game) {
 
 void ReportMissingDriver(const SublistSources& sources, const Str255& driver) {
   const Str255 shown = ToUpperAscii(driver);
-  WriteLine(Console(), "No existe el driver " + shown + ".");
-  WriteLine(Console(), "The driver " + shown + " do not exist");
-  WriteLine(Console(), "");
+  WriteConsoleLines({"No existe el driver " + shown + ".", "The driver " + shown + " do not exist", ""});
   RemoveFile(sources.destiny_path + driver + ".lst");
 }
 

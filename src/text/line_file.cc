@@ -135,12 +135,17 @@ void CloseFile(LineFile& file) {
   if (!result.ok()) FatalError(result);
 }
 
-void WriteMessage(const Str255& spanish, const Str255& english) {
-  WriteLine(Console(), "");
-  WriteLine(Console(), spanish);
-  WriteLine(Console(), english);
-  WriteLine(Console(), "");
+void WriteConsoleLines(std::initializer_list<Str255> lines) {
+  LineFile& console = Console();
+  CheckState(console, LineFile::State::kWriting);
+  for (const Str255& line : lines) {
+    Put(console, line.data(), line.size());
+    Put(console, "\r\n", 2);
+  }
+  Flush(console);
 }
+
+void WriteMessage(const Str255& spanish, const Str255& english) { WriteConsoleLines({"", spanish, english, ""}); }
 
 LineFile& Console() {
   static LineFile console = [] {

@@ -6,6 +6,7 @@
 #define VELKORAN_TEXT_LINE_FILE_H_
 
 #include <cstddef>
+#include <initializer_list>
 #include <memory>
 
 #include "platform/platform.h"
@@ -36,6 +37,10 @@ void CloseFile(LineFile& file);
 
 // Standard output, open for writing for the whole run.
 LineFile& Console();
+
+// Lines on the console that are written out together, with one write:
+// nothing comes between them that the console could show.
+void WriteConsoleLines(std::initializer_list<Str255> lines);
 
 // An empty line, the Spanish line, the English line and an empty line: the
 // shape of the tool's console messages.
