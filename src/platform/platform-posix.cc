@@ -126,6 +126,14 @@ IoResult OpenForReading(const Str255& name, FileHandle* file) {
 
 IoResult CreateForWriting(const Str255& name, FileHandle* file) {
   const std::string native = NativeName(name);
+  // A file made here is empty and writable: it only needs the lock.
+  const int created = open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (created >= 0) {
+    const IoResult locked = LockOrClose(created, native);
+    if (locked.ok()) file->value = created;
+    return locked;
+  }
+  if (errno != EEXIST) return FromErrno(errno, native);
   // Not truncated on open: a file that another process holds, or that is
   // read-only (which root could open all the same), stays whole.
   const int fd = open(native.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);

@@ -7,7 +7,6 @@
 // When VELKORAN_TEST_CMDLOG names a file, each argument received is appended
 // to it on a line of its own.
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -77,22 +76,18 @@ int main(int argc, char** argv) {
     return 9009;
   }
 
-  const pid_t child = fork();
-  if (child == 0) {
-    if (have_target) {
-      const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-      if (fd < 0) _exit(1);
-      dup2(fd, 1);
-      close(fd);
-    }
-    std::vector<char*> child_argv;
-    child_argv.push_back(program.data());
-    for (std::string& argument : arguments) child_argv.push_back(argument.data());
-    child_argv.push_back(nullptr);
-    execv(program.c_str(), child_argv.data());
-    _exit(127);
+  // The program takes this process's place, so its exit status is the
+  // interpreter's, as with cmd.exe.
+  if (have_target) {
+    const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0) return 1;
+    dup2(fd, 1);
+    close(fd);
   }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+  std::vector<char*> program_argv;
+  program_argv.push_back(program.data());
+  for (std::string& argument : arguments) program_argv.push_back(argument.data());
+  program_argv.push_back(nullptr);
+  execv(program.c_str(), program_argv.data());
+  return 127;
 }
