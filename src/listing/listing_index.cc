@@ -9,12 +9,13 @@ constexpr std::string_view kDevicesFolder = "devices/";
 // Classic driver names are kept to their first 8 bytes.
 constexpr std::size_t kClassicNameSize = 8;
 
-void AddGame(ListingIndex& index, const ListingLine& line) {
+// The entry of a key, made on its first game.
+std::pair<const std::string, DriverGames>& EntryOf(ListingIndex& index, const ListingLine& line) {
   auto entry = index.games_by_key.find(line.key);
   if (entry == index.games_by_key.end()) {
     entry = index.games_by_key.emplace(std::string(line.key), DriverGames{std::string(line.file_name), {}}).first;
   }
-  entry->second.games.emplace_back(line.game);
+  return *entry;
 }
 
 void AddDriver(ListingIndex& index, std::string_view driver) {
@@ -69,11 +70,17 @@ void BuildListingIndex(LineFile& listing, ListingLayout layout, ListingIndex* in
   const bool classic = layout == ListingLayout::kClassic;
   bool gives_games = !AtEndOfFile(listing);
   bool first = true;
+  // MAME lists the games of a driver mostly one after another: a line of the
+  // same key as the one before needs no lookup, and names no new driver.
+  std::pair<const std::string, DriverGames>* last = nullptr;
   while (first || !AtEndOfFile(listing)) {
     const Str255 text = ReadLine(listing);
     const ListingLine line = classic ? ParseClassicLine(text.view()) : ParseCurrentLine(text.view());
-    if (line.has_game && gives_games) AddGame(*index, line);
-    if (!line.driver.empty()) AddDriver(*index, classic ? line.driver.substr(0, kClassicNameSize) : line.driver);
+    if (line.has_game && (last == nullptr || last->first != line.key)) {
+      if (!line.driver.empty()) AddDriver(*index, classic ? line.driver.substr(0, kClassicNameSize) : line.driver);
+      if (gives_games) last = &EntryOf(*index, line);
+    }
+    if (line.has_game && gives_games) last->second.games.emplace_back(line.game);
     first = false;
     gives_games = true;
   }

@@ -24,11 +24,11 @@
 
 enum class ListingLayout { kClassic, kCurrent };
 
-// What one line of the listing contributes.
+// What one line of the listing contributes. A line that names a driver
+// always gives a game, and lines of one key name one driver.
 struct ListingLine {
-  // The games of a sublist are looked up by this key: classic, the text
-  // after the marker; current, the driver. Empty `key` with `has_game`
-  // false: the line gives no game.
+  // Whether the line gives a game, and to which key: classic, the text after
+  // the marker; current, the driver. Sublists look their games up by key.
   bool has_game = false;
   std::string_view game;
   std::string_view key;

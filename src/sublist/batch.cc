@@ -1,6 +1,7 @@
 #include "sublist/batch.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -11,7 +12,13 @@ constexpr std::size_t kClassicEntrySize = 8;
 }  // namespace
 
 void MakeAllSublists(SublistSources& sources) {
-  for (const std::string& driver : sources.listing->drivers) WriteSublist(sources, Str255(driver));
+  // Every driver's games are looked up first, in one go: between the making
+  // of two sublists the index has left the processor's caches.
+  const std::vector<std::string>& drivers = sources.listing->drivers;
+  std::vector<const DriverGames*> games;
+  games.reserve(drivers.size());
+  for (const std::string& driver : drivers) games.push_back(FindDriverGames(*sources.listing, Str255(driver)));
+  for (std::size_t i = 0; i < drivers.size(); ++i) WriteSublistOf(sources, Str255(drivers[i]), games[i]);
 }
 
 void MakeJobSublists(SublistSources& sources, LineFile& jobs) {

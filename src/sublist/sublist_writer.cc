@@ -47,8 +47,11 @@ void ReportMissingDriver(const SublistSources& sources, const Str255& driver) {
 }
 
 bool WriteSublist(SublistSources& sources, const Str255& driver) {
+  return WriteSublistOf(sources, driver, FindDriverGames(*sources.listing, driver));
+}
+
+bool WriteSublistOf(SublistSources& sources, const Str255& driver, const DriverGames* games) {
   const Str255 sublist_name = sources.destiny_path + driver + ".lst";
-  const DriverGames* games = FindDriverGames(*sources.listing, driver);
   LineFile sublist;
   CreateForWriting(sublist, sublist_name);
   WriteHeader(sublist, driver, games, sources.listing->layout);

@@ -23,6 +23,8 @@ struct SublistSources {
 // Writes destiny_path + driver + ".lst", removes it again when no game
 // matched, and hands over to NameSublist. True when a game matched.
 bool WriteSublist(SublistSources& sources, const Str255& driver);
+// The same, for a driver whose games were looked up already (null: none).
+bool WriteSublistOf(SublistSources& sources, const Str255& driver, const DriverGames* games);
 
 // Says that `driver` names no driver of MAME's listing, and deletes its
 // sublist file should one be left.
