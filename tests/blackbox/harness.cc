@@ -182,6 +182,12 @@ std::string DefaultConfig() {
                 "Mame Drivers List FileName = ", "Job list by default = no"});
 }
 
+std::vector<std::pair<std::string, std::string>> DefaultDisplayNames() {
+  std::vector<std::pair<std::string, std::string>> names;
+  for (const auto& row : kDefaultDrivers) names.emplace_back(row[0], row[1]);
+  return names;
+}
+
 std::string DefaultNamesDatabase() {
   std::string rows;
   for (const auto& row : kDefaultDrivers) {
@@ -286,11 +292,13 @@ std::string AsciiUpper(std::string text) {
   return text;
 }
 
-std::string SublistHeader(const std::string& driver) {
+std::string SublistHeader(const std::string& driver) { return SublistHeaderOfSource(driver + ".c"); }
+
+std::string SublistHeaderOfSource(const std::string& file_name) {
   return Lines({"Sublist created with:", TitleLine(), "", "Thanks to:", "",
                 "The MAME team, for MAME and its source file listing",
                 "The RomCenter team, for RomCenter and its sublists",
-                "The MinGW-w64 project, for the compiler of the Windows build", "", "Mame Driver: " + driver + ".c", "",
+                "The MinGW-w64 project, for the compiler of the Windows build", "", "Mame Driver: " + file_name, "",
                 "[sublist]"});
 }
 
@@ -298,6 +306,12 @@ std::string ListingLine(const std::string& game, const std::string& driver) {
   std::string padded = game;
   if (padded.size() < 8) padded.resize(8, ' ');
   return padded + " src/drivers/" + driver + ".c\r\n";
+}
+
+std::string SourceLine(const std::string& game, const std::string& source) {
+  std::string padded = game;
+  if (padded.size() < 16) padded.resize(16, ' ');
+  return padded + " " + source + "\r\n";
 }
 
 Scratch::Scratch() {

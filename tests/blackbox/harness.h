@@ -20,6 +20,7 @@
 #include <initializer_list>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bb {
@@ -49,6 +50,9 @@ std::string Lines(std::initializer_list<std::string> lines);
 std::string Header();
 // The title line as the tool prints it.
 std::string TitleLine();
+// The drivers of the default names database, in its order (the default job
+// list's order too), each with the display name of its sublist.
+std::vector<std::pair<std::string, std::string>> DefaultDisplayNames();
 // The default velkoran.cfg, names database and job list, byte for byte.
 std::string DefaultConfig();
 std::string DefaultNamesDatabase();
@@ -90,8 +94,14 @@ std::string AsciiLower(std::string text);
 std::string AsciiUpper(std::string text);
 // The twelve header lines of the sublist of `driver`.
 std::string SublistHeader(const std::string& driver);
+// The same header naming the source file `file_name` on its "Mame Driver:"
+// line, as sublists made from a current MAME's listing do.
+std::string SublistHeaderOfSource(const std::string& file_name);
 // A listing line as MAME writes it: the game padded to 8, a blank, the source.
 std::string ListingLine(const std::string& game, const std::string& driver);
+// A line of a current MAME's "-listsource": the game padded to 16, a blank,
+// the source as given (such as "capcom/cps1.cpp").
+std::string SourceLine(const std::string& game, const std::string& source);
 
 class Scratch {
  public:

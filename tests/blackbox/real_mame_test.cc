@@ -1,0 +1,211 @@
+// End to end with the machine's own MAME (Debian's mame package): the tool
+// runs it with "-listsource" through the stand-in interpreter, and every
+// sublist it makes is checked against MAME's answer, read here on its own.
+// Native build only: the Windows build cannot start a Linux MAME.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+
+namespace bb {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kRealMame = "/usr/games/mame";
+
+// What MAME's listing says, read with plain string streams and path parts.
+struct Expected {
+  std::vector<std::string> drivers;                       // in order of first appearance
+  std::map<std::string, std::string> file_names;          // driver -> its first line's file name
+  std::map<std::string, std::vector<std::string>> games;  // driver -> games in listing order
+};
+
+Expected ReadListing(const std::string& listing) {
+  Expected expected;
+  std::istringstream in(listing);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string game;
+    std::string source;
+    if (!(fields >> game >> source) || source.rfind("devices/", 0) == 0) continue;
+    const fs::path path(source);
+    const std::string driver = path.stem().string();
+    if (expected.games.find(driver) == expected.games.end()) {
+      expected.drivers.push_back(driver);
+      expected.file_names[driver] = path.filename().string();
+    }
+    expected.games[driver].push_back(game);
+  }
+  return expected;
+}
+
+// MAME's own answer, asked for once.
+const Expected& RealListing() {
+  static const Expected expected = [] {
+    std::string listing;
+    if (std::FILE* mame = popen((std::string(kRealMame) + " -listsource").c_str(), "r")) {
+      char buffer[65536];
+      std::size_t got;
+      while ((got = std::fread(buffer, 1, sizeof buffer, mame)) > 0) listing.append(buffer, got);
+      pclose(mame);
+    }
+    return ReadListing(listing);
+  }();
+  return expected;
+}
+
+std::map<std::string, std::string> DisplayNames() {
+  std::map<std::string, std::string> names;
+  for (const auto& [driver, display] : DefaultDisplayNames()) names[driver] = display;
+  return names;
+}
+
+std::string SublistBytes(const Expected& e, const std::string& driver) {
+  std::string bytes = SublistHeaderOfSource(e.file_names.at(driver));
+  for (const std::string& game : e.games.at(driver)) bytes += game + "\r\n";
+  return bytes;
+}
+
+// Where two long texts first part, with a little of each around it.
+std::string FirstDifference(const std::string& got, const std::string& wanted) {
+  std::size_t at = 0;
+  while (at < got.size() && at < wanted.size() && got[at] == wanted[at]) ++at;
+  const std::size_t from = at < 80 ? 0 : at - 80;
+  return "first difference at byte " + std::to_string(at) + "\n got: ..." + got.substr(from, 160) + "\nwanted: ..." +
+         wanted.substr(from, 160);
+}
+
+// Up to five of `names`, for a failure message.
+std::string FirstNames(const std::vector<std::string>& names) {
+  std::string text = std::to_string(names.size()) + ":";
+  for (std::size_t i = 0; i < names.size() && i < 5; ++i) text += " \"" + names[i] + "\"";
+  return text;
+}
+
+// `wanted` (file name -> bytes) is exactly what dest holds.
+void ExpectDestination(const Scratch& s, const std::map<std::string, std::string>& wanted) {
+  const std::vector<std::string> got = s.List("dest");
+  std::vector<std::string> names;
+  for (const auto& entry : wanted) names.push_back(entry.first);
+  std::vector<std::string> unexpected;
+  std::vector<std::string> missing;
+  std::set_difference(got.begin(), got.end(), names.begin(), names.end(), std::back_inserter(unexpected));
+  std::set_difference(names.begin(), names.end(), got.begin(), got.end(), std::back_inserter(missing));
+  EXPECT_TRUE(unexpected.empty()) << "unexpected sublists " << FirstNames(unexpected);
+  EXPECT_TRUE(missing.empty()) << "missing sublists " << FirstNames(missing);
+  std::vector<std::string> wrong;
+  for (const auto& [name, bytes] : wanted) {
+    if (s.Exists("dest/" + name) && s.Read("dest/" + name) != bytes) wrong.push_back(name);
+  }
+  EXPECT_TRUE(wrong.empty()) << "sublists with other games " << FirstNames(wrong);
+}
+
+class RealMame : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (OnWine()) GTEST_SKIP() << "the Windows build cannot start " << kRealMame;
+    if (access(kRealMame, X_OK) != 0) GTEST_SKIP() << kRealMame << " is not installed (Debian package mame)";
+    ASSERT_GT(RealListing().drivers.size(), 0u) << kRealMame << " -listsource gave no machine";
+    s_.WriteConfig("..\\mame\\", "..\\dest\\", Lines({"Mame List Option = -listsource"}));
+    s_.WriteDefaultDataFiles();
+    fs::create_symlink(kRealMame, s_.Path("mame/mame.exe"));
+  }
+
+  Result Run(const std::string& argument) {
+    const Result r = s_.Run({argument});
+    const std::vector<std::string> commands = s_.CommandLines();
+    EXPECT_EQ(commands.size(), 1u);
+    for (const std::string& command : commands) {
+      EXPECT_TRUE(std::regex_match(
+          command, std::regex(RegexEscaped("- /c ..\\mame\\mame.exe -listsource >") + InternalListPattern())))
+          << command;
+    }
+    return r;
+  }
+
+  Scratch s_;
+};
+
+TEST_F(RealMame, AllMakesTheSublistOfEveryMachineDriver) {
+  const Expected& e = RealListing();
+  const std::map<std::string, std::string> display = DisplayNames();
+  std::string out = Header() + Lines({""});
+  std::map<std::string, std::string> wanted;
+  for (const std::string& driver : e.drivers) {
+    const auto row = display.find(driver);
+    const std::string name = row != display.end() ? row->second : driver + ".lst";
+    out += CreatingSublistLines(row != display.end() ? name : AsciiUpper(name));
+    wanted[name] = SublistBytes(e, driver);
+  }
+  out += AllClosingLines();
+  const Result r = Run("-all");
+  EXPECT_TRUE(r.out == out) << FirstDifference(r.out, out);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(wanted.size(), e.drivers.size());
+  ExpectDestination(s_, wanted);
+  EXPECT_EQ(s_.List("work"), ToolFiles());
+}
+
+TEST_F(RealMame, TheDefaultJobListReportsTheDriversMameLacks) {
+  const Expected& e = RealListing();
+  std::string out = Header() + Lines({""});
+  std::map<std::string, std::string> wanted;
+  for (const auto& [driver, display] : DefaultDisplayNames()) {
+    if (e.games.count(driver) != 0) {
+      out += CreatingSublistLines(display);
+      wanted[display] = SublistBytes(e, driver);
+    } else {
+      out += MissingDriverLines(AsciiUpper(driver));
+    }
+  }
+  out += JobClosingLines();
+  const Result r = Run("-job");
+  EXPECT_EQ(r.out, out);
+  EXPECT_EQ(r.status, 0);
+  ExpectDestination(s_, wanted);
+  EXPECT_EQ(s_.List("work"), ToolFiles());
+}
+
+TEST_F(RealMame, DriversListHoldsEveryDriverInOrderOfFirstAppearance) {
+  const Expected& e = RealListing();
+  std::string list;
+  for (const std::string& driver : e.drivers) list += driver + "\r\n";
+  const Result r = Run("-cld");
+  EXPECT_EQ(r.out, Header() + Lines({""}) + DriversListClosingLines("Mame Drivers List.txt"));
+  EXPECT_EQ(r.status, 0);
+  const std::string got = s_.Read("work/Mame Drivers List.txt");
+  EXPECT_TRUE(got == list) << FirstDifference(got, list);
+  EXPECT_TRUE(s_.List("dest").empty());
+}
+
+TEST_F(RealMame, ALongDriverNameIsWorkedWhole) {
+  const Expected& e = RealListing();
+  std::string driver;
+  for (const std::string& candidate : e.drivers) {
+    if (candidate.size() > 8 && candidate == AsciiLower(candidate)) {
+      driver = candidate;
+      break;
+    }
+  }
+  ASSERT_FALSE(driver.empty());
+  const std::string shown = AsciiUpper(driver);
+  const Result r = Run(shown);
+  EXPECT_EQ(r.out, Header() + Lines({""}) + CreatingSublistLines(shown + ".LST") + FinishedLines());
+  EXPECT_EQ(r.status, 0);
+  ExpectDestination(s_, {{driver + ".lst", SublistBytes(e, driver)}});
+}
+
+}  // namespace
+}  // namespace bb
