@@ -67,7 +67,10 @@ void BuildListingIndex(LineFile& listing, ListingLayout layout, ListingIndex* in
   *index = ListingIndex{};
   index->layout = layout;
   const bool classic = layout == ListingLayout::kClassic;
-  bool gives_games = !AtEndOfFile(listing);
+  // A file that ends before its first line gives no game at all: a sublist's
+  // own reading, which tests for the end first, would find none. The lines
+  // after the first still name drivers.
+  const bool gives_games = !AtEndOfFile(listing);
   bool first = true;
   while (first || !AtEndOfFile(listing)) {
     const Str255 text = ReadLine(listing);
@@ -75,7 +78,6 @@ void BuildListingIndex(LineFile& listing, ListingLayout layout, ListingIndex* in
     if (line.has_game && gives_games) AddGame(*index, line);
     if (!line.driver.empty()) AddDriver(*index, classic ? line.driver.substr(0, kClassicNameSize) : line.driver);
     first = false;
-    gives_games = true;
   }
 }
 
