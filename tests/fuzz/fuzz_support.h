@@ -37,7 +37,8 @@ inline std::string_view Bytes(const std::uint8_t* data, std::size_t size) {
 }
 
 // A folder of this process's own, under /dev/shm when there is one; removed
-// with what it holds when the process exits normally.
+// with what it holds when the process exits normally (a crash leaves it,
+// holding the last input's file).
 inline const std::string& ScratchDir() {
   static const std::string dir = [] {
     std::string pattern = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
