@@ -4,6 +4,8 @@
 #   build-asan/     the same under Clang with AddressSanitizer and UBSan
 #   build-windows/  velkoran.exe, cross-compiled with MinGW-w64, whose
 #                   black-box run goes through Wine from build/
+#   build-fuzz/     the libFuzzer targets, run for 15 seconds each last
+#                   (scripts/fuzz.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
@@ -30,4 +32,5 @@ status=0
 (cd build-asan && ctest --no-tests=error --output-on-failure -j "$jobs") || status=1
 (cd build && ctest --no-tests=error --output-on-failure -j "$jobs") || status=1
 wineserver -k 2>/dev/null || true
+bash scripts/fuzz.sh 15 || status=1
 exit $status

@@ -68,7 +68,10 @@ void BuildListingIndex(LineFile& listing, ListingLayout layout, ListingIndex* in
   *index = ListingIndex{};
   index->layout = layout;
   const bool classic = layout == ListingLayout::kClassic;
-  bool gives_games = !AtEndOfFile(listing);
+  // A file that ends before its first line gives no game at all: a sublist's
+  // own reading, which tests for the end first, would find none. The lines
+  // after the first still name drivers.
+  const bool gives_games = !AtEndOfFile(listing);
   bool first = true;
   // MAME lists the games of a driver mostly one after another: a line of the
   // same key as the one before needs no lookup, and names no new driver.
@@ -82,7 +85,6 @@ void BuildListingIndex(LineFile& listing, ListingLayout layout, ListingIndex* in
     }
     if (line.has_game && gives_games) last->second.games.emplace_back(line.game);
     first = false;
-    gives_games = true;
   }
 }
 

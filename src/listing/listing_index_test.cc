@@ -58,11 +58,16 @@ TEST_F(ListingIndexTest, ClassicGamesPerDriverFileAndDistinctDriversInOrder) {
 }
 
 TEST_F(ListingIndexTest, AnEndMarkFirstNamesTheDriverButGivesNoGame) {
-  // The first line is read before any end test, so its driver is listed;
-  // the file has ended for every other reader.
+  // The first line is read before any end test, so its driver is listed,
+  // and so are those of the lines after it; but the file has ended for a
+  // sublist's reading, which tests for the end first: no driver has a game.
   const ListingIndex index = Build("\x1A" "sf2 src/drivers/cps1.c\r\npacman src/drivers/pacman.c\r\n");
   EXPECT_EQ(index.drivers, (std::vector<std::string>{"cps1", "pacman"}));
-  EXPECT_EQ(AllGames(index), (Games{{"pacman.c", {"pacman"}}}));
+  EXPECT_TRUE(index.games_by_key.empty());
+  const ListingIndex current =
+      Build("\x1A" "sf2 capcom/cps1.cpp\r\npacman namco/pacman.cpp\r\n", ListingLayout::kCurrent);
+  EXPECT_EQ(current.drivers, (std::vector<std::string>{"cps1", "pacman"}));
+  EXPECT_TRUE(current.games_by_key.empty());
 
   const ListingIndex later = Build("sf2 src/drivers/cps1.c\r\n\x1A" "pacman src/drivers/pacman.c\r\n");
   EXPECT_EQ(later.drivers, (std::vector<std::string>{"cps1"}));

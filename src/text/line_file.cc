@@ -17,7 +17,9 @@ void Attach(LineFile& file, const Str255& name, platform::FileHandle handle, Lin
   file.name = name;
   file.handle = handle;
   file.state = state;
-  if (file.capacity != kBufferSize) {
+  // A file that already has a buffer keeps it, whatever its size: tests
+  // give small ones to make lines and end marks straddle refills.
+  if (file.buffer == nullptr) {
     file.buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
     file.capacity = kBufferSize;
   }

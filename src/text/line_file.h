@@ -19,7 +19,9 @@ struct LineFile {
   State state = State::kClosed;
   bool console = false;  // written out at every line end and every WriteText
   platform::FileHandle handle;
-  std::unique_ptr<char[]> buffer;  // left uninitialized: bytes are read only once filled
+  // Allocated on first open unless set before; left uninitialized: bytes are
+  // read only once filled.
+  std::unique_ptr<char[]> buffer;
   std::size_t capacity = 0;
   std::size_t position = 0;  // reading: next byte; writing: bytes held
   std::size_t filled = 0;    // reading: bytes in the buffer

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,19 @@ class LineFileTest : public testing_support::ScratchDirTest {
   Str255 Name(const std::string& name) const { return Str255(Path(name)); }
 
   // The lines a reading loop that tests AtEndOfFile before each ReadLine
-  // gets from `bytes`.
-  std::vector<std::string> ReadAll(const std::string& bytes) const {
+  // gets from `bytes`, through a buffer of `buffer_size` bytes (0: the
+  // file's own).
+  std::vector<std::string> ReadAll(const std::string& bytes, std::size_t buffer_size = 0) const {
     Put("in.txt", bytes);
     LineFile file;
+    if (buffer_size != 0) {
+      file.buffer = std::make_unique<char[]>(buffer_size);
+      file.capacity = buffer_size;
+    }
     OpenForReading(file, Name("in.txt"));
+    if (buffer_size != 0) {
+      EXPECT_EQ(file.capacity, buffer_size);  // the given buffer is the one in use
+    }
     std::vector<std::string> lines;
     while (!AtEndOfFile(file)) lines.emplace_back(ReadLine(file).view());
     CloseFile(file);
@@ -55,9 +64,13 @@ TEST_F(LineFileTest, ReadsLinesByTheLineEndRules) {
       {"OEM bytes pass unchanged", "S\xA1\r\nconfiguraci\xA2n\r\n", {"S\xA1", "configuraci\xA2n"}},
       {"empty file", "", {}},
   };
-  for (const ReadCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(ReadAll(c.bytes), c.lines);
+  // Tiny buffers put every line end, CR LF pair and 0x1A across a refill.
+  constexpr std::size_t kBufferSizes[] = {0, 1, 2, 3};
+  for (const std::size_t buffer_size : kBufferSizes) {
+    for (const ReadCase& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + ", buffer " + std::to_string(buffer_size));
+      EXPECT_EQ(ReadAll(c.bytes, buffer_size), c.lines);
+    }
   }
 }
 

@@ -1,0 +1,86 @@
+// Plain models of the rules for one line of MAME's listing, in both layouts,
+// written byte by byte from the rules rather than from the parser.
+#ifndef VELKORAN_TESTS_FUZZ_LISTING_LINE_MODEL_H_
+#define VELKORAN_TESTS_FUZZ_LISTING_LINE_MODEL_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace fuzz {
+
+struct ModelLine {
+  bool has_game = false;
+  std::string game;
+  std::string key;
+  std::string file_name;
+  std::string driver;  // empty: the line names no driver
+};
+
+// The first position at which `text` holds `part` whole, or text.size().
+inline std::size_t FirstAt(std::string_view text, std::string_view part) {
+  for (std::size_t at = 0; at + part.size() <= text.size(); ++at) {
+    bool same = true;
+    for (std::size_t i = 0; i < part.size() && same; ++i) same = text[at + i] == part[i];
+    if (same) return at;
+  }
+  return text.size();
+}
+
+inline std::size_t FirstOf(std::string_view text, char c, std::size_t from = 0) {
+  while (from < text.size() && text[from] != c) ++from;
+  return from;
+}
+
+// Classic: everything hangs on the first "src/drivers/". The key is the rest
+// of the line; the game runs to the line's first blank, or with no blank to
+// the marker; the driver runs from the marker to the next ".", none without
+// one.
+inline ModelLine ModelClassic(std::string_view text) {
+  constexpr std::string_view kMarker = "src/drivers/";
+  ModelLine line;
+  const std::size_t marker = FirstAt(text, kMarker);
+  if (marker == text.size()) return line;
+  const std::size_t start = marker + kMarker.size();
+  line.has_game = true;
+  line.key = std::string(text.substr(start));
+  const std::size_t blank = FirstOf(text, ' ');
+  line.game = std::string(text.substr(0, blank < text.size() ? blank : marker));
+  const std::size_t dot = FirstOf(text, '.', start);
+  if (dot < text.size()) line.driver = std::string(text.substr(start, dot - start));
+  return line;
+}
+
+// Current: the game up to the first blank, the source after the blanks that
+// follow; no game without a blank, with an empty source or one under
+// "devices/". The driver is the source's file name (after the last "/" or
+// "\") up to its last ".", or whole without one; no game when it is empty.
+inline ModelLine ModelCurrent(std::string_view text) {
+  ModelLine line;
+  const std::size_t blank = FirstOf(text, ' ');
+  if (blank == text.size()) return line;
+  std::size_t start = blank;
+  while (start < text.size() && text[start] == ' ') ++start;
+  const std::string_view source = text.substr(start);
+  if (source.empty() || FirstAt(source, "devices/") == 0) return line;
+  std::size_t name_start = 0;
+  for (std::size_t i = 0; i < source.size(); ++i) {
+    if (source[i] == '/' || source[i] == '\\') name_start = i + 1;
+  }
+  const std::string_view file_name = source.substr(name_start);
+  std::size_t name_end = file_name.size();
+  for (std::size_t i = 0; i < file_name.size(); ++i) {
+    if (file_name[i] == '.') name_end = i;
+  }
+  if (name_end == 0) return line;
+  line.has_game = true;
+  line.game = std::string(text.substr(0, blank));
+  line.key = std::string(file_name.substr(0, name_end));
+  line.file_name = std::string(file_name);
+  line.driver = line.key;
+  return line;
+}
+
+}  // namespace fuzz
+
+#endif  // VELKORAN_TESTS_FUZZ_LISTING_LINE_MODEL_H_
