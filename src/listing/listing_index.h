@@ -57,9 +57,9 @@ struct ListingIndex {
 };
 
 // Reads `listing`, open for reading at its start, to its end. Its first line
-// is read before any end test: it always names a driver if it names one,
-// but gives games only when the file did not end before it, as a 0x1A at
-// its start says.
+// is read before any end test, so it always names a driver if it names one.
+// A file that ends before that line, as a 0x1A at its start says, gives no
+// game at all: a reader that tests for the end first finds none.
 void BuildListingIndex(LineFile& listing, ListingLayout layout, ListingIndex* index);
 // Opens the file `name`, builds the index and closes the file.
 void ReadListingIndex(const Str255& name, ListingLayout layout, ListingIndex* index);
