@@ -4,8 +4,27 @@
 #include "run/run.h"
 #include "text/fatal.h"
 
+// Builds with AddressSanitizer look for leaks when a run reaches its end:
+// ExitProcess skips the exit handlers in which the leak checker would run.
+// A run ended by the fatal report cleans nothing up and is not checked.
+#if defined(__SANITIZE_ADDRESS__) && defined(__has_include)
+#if __has_include(<sanitizer/lsan_interface.h>)
+#include <sanitizer/lsan_interface.h>
+#define VELKORAN_LEAK_CHECKED
+#endif
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define VELKORAN_LEAK_CHECKED
+#endif
+#endif
+
 int main(int argc, char** argv) {
   std::set_new_handler(FatalOutOfMemory);
   const bool has_argument = argc > 1;
-  platform::ExitProcess(RunTool(has_argument, has_argument ? Str255(argv[1]) : Str255()));
+  const int status = RunTool(has_argument, has_argument ? Str255(argv[1]) : Str255());
+#ifdef VELKORAN_LEAK_CHECKED
+  __lsan_do_leak_check();
+#endif
+  platform::ExitProcess(status);
 }
