@@ -19,14 +19,37 @@ ensure_packages cmake ninja-build clang libclang-rt-14-dev
 root=$PWD
 targets=(line_file settings names listing_line listing_index)
 
+# Runs "$1 -all" (a tool of build-asan) in the scratch folder $scratch under
+# /usr/bin/time, into a fresh destination; output in $scratch/$2.*. Checks
+# the sublists: 20,000 of them, two against a count of their lines in the
+# listing. Gives the tool's status, or 1 when the sublists are wrong.
+large_run() {
+  local tool=$1 name=$2 status=0
+  rm -rf "$scratch/dest" && mkdir "$scratch/dest"
+  (cd "$scratch/work" &&
+    ASAN_OPTIONS=detect_leaks=1 comspec="$root/build-asan/fake_cmd" \
+      /usr/bin/time -v -o "../$name.time" "$root/build-asan/$tool" -all >"../$name.out" 2>"../$name.err") || status=$?
+  local sublists driver games
+  sublists=$(find "$scratch/dest" -name '*.lst' | wc -l)
+  echo "$tool -all: exit status $status, $sublists sublists"
+  [ "$sublists" -eq 20000 ] || status=1
+  for driver in d0000001 d0019999; do
+    games=$(grep -c "src/drivers/$driver\.c" "$scratch/mame/listing.txt")
+    if [ "$(($(wc -l <"$scratch/dest/$driver.lst") - 12))" -ne "$games" ]; then
+      echo "  $driver.lst does not hold its $games games"
+      status=1
+    fi
+  done
+  return $status
+}
+
 large() {
   ensure_packages libgtest-dev time
   CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DVELKORAN_SANITIZE=ON >/dev/null
-  ninja -C build-asan velkoran fake_mame fake_cmd >/dev/null
+  ninja -C build-asan velkoran velkoran_leak_check fake_mame fake_cmd >/dev/null
 
-  local scratch
   scratch=$(mktemp -d /tmp/velkoran-large.XXXXXX)
-  mkdir -p "$scratch/work" "$scratch/mame" "$scratch/dest"
+  mkdir -p "$scratch/work" "$scratch/mame"
   cp build-asan/fake_mame "$scratch/mame/mame.exe"
   # Game i belongs to driver i/50 when i is even, to driver i*7919 mod 20000
   # (an odd one) when it is odd: runs of one driver mixed with scattered lines.
@@ -39,30 +62,18 @@ large() {
   printf '[config]\r\nMame Path = ..\\mame\\\r\nDestiny Path = ..\\dest\\\r\n' >"$scratch/work/velkoran.cfg"
   : >"$scratch/work/Mame Sublists Names.bd"
   : >"$scratch/work/Mame Sublists Job List.tra"
+  echo "large listing: $(wc -l <"$scratch/mame/listing.txt") lines"
 
   local status=0
-  (cd "$scratch/work" &&
-    ASAN_OPTIONS=detect_leaks=1 comspec="$root/build-asan/fake_cmd" \
-      /usr/bin/time -v -o ../time.txt "$root/build-asan/velkoran" -all >../stdout.txt 2>../stderr.txt) || status=$?
-
-  echo "large listing: $(wc -l <"$scratch/mame/listing.txt") lines, exit status $status"
-  grep -E 'Elapsed \(wall clock\)|Maximum resident set size' "$scratch/time.txt" | sed 's/^\s*/  /'
-  local sublists
-  sublists=$(find "$scratch/dest" -name '*.lst' | wc -l)
-  echo "  sublists: $sublists"
-  # Two drivers' sublists against a count of their lines in the listing.
-  local driver games
-  for driver in d0000001 d0019999; do
-    games=$(grep -c "src/drivers/$driver\.c" "$scratch/mame/listing.txt")
-    if [ "$(($(wc -l <"$scratch/dest/$driver.lst") - 12))" -ne "$games" ]; then
-      echo "  $driver.lst does not hold its $games games"
-      status=1
-    fi
-  done
-  [ "$sublists" -eq 20000 ] || status=1
-  if grep -q 'Sanitizer' "$scratch/stderr.txt"; then
+  # The tool itself: time and peak memory.
+  large_run velkoran tool || status=1
+  grep -E 'Elapsed \(wall clock\)|Maximum resident set size' "$scratch/tool.time" | sed 's/^\s*/  /'
+  # The tool ends with _exit, which skips LeakSanitizer; the same run behind
+  # a main that returns gets the leak check.
+  large_run velkoran_leak_check leak || status=1
+  if grep -q 'Sanitizer' "$scratch/tool.err" "$scratch/leak.err"; then
     echo "  sanitizer report:"
-    sed 's/^/    /' "$scratch/stderr.txt" | head -40
+    cat "$scratch/tool.err" "$scratch/leak.err" | head -n 40 | sed 's/^/    /'
     status=1
   else
     echo "  leak report: none (LeakSanitizer on)"

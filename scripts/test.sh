@@ -5,7 +5,8 @@
 #   build-windows/  velkoran.exe, cross-compiled with MinGW-w64, whose
 #                   black-box run goes through Wine from build/
 #   build-fuzz/     the libFuzzer targets, run for 15 seconds each last
-#                   (scripts/fuzz.sh)
+#                   (scripts/fuzz.sh), after "-all" of build-asan's tool
+#                   over a listing of 1,000,000 lines (fuzz.sh --large)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
@@ -32,5 +33,6 @@ status=0
 (cd build-asan && ctest --no-tests=error --output-on-failure -j "$jobs") || status=1
 (cd build && ctest --no-tests=error --output-on-failure -j "$jobs") || status=1
 wineserver -k 2>/dev/null || true
+bash scripts/fuzz.sh --large || status=1
 bash scripts/fuzz.sh 15 || status=1
 exit $status
