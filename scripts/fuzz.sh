@@ -46,7 +46,7 @@ large_run() {
 large() {
   ensure_packages libgtest-dev time
   CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DVELKORAN_SANITIZE=ON >/dev/null
-  ninja -C build-asan velkoran velkoran_leak_check fake_mame fake_cmd >/dev/null
+  ninja -C build-asan velkoran fake_mame fake_cmd >/dev/null
 
   scratch=$(mktemp -d /tmp/velkoran-large.XXXXXX)
   mkdir -p "$scratch/work" "$scratch/mame"
@@ -65,15 +65,13 @@ large() {
   echo "large listing: $(wc -l <"$scratch/mame/listing.txt") lines"
 
   local status=0
-  # The tool itself: time and peak memory.
+  # Time and peak memory; the sanitizer build checks for leaks as a run
+  # that reached its end exits.
   large_run velkoran tool || status=1
   grep -E 'Elapsed \(wall clock\)|Maximum resident set size' "$scratch/tool.time" | sed 's/^\s*/  /'
-  # The tool ends with _exit, which skips LeakSanitizer; the same run behind
-  # a main that returns gets the leak check.
-  large_run velkoran_leak_check leak || status=1
-  if grep -q 'Sanitizer' "$scratch/tool.err" "$scratch/leak.err"; then
+  if grep -q 'Sanitizer' "$scratch/tool.err"; then
     echo "  sanitizer report:"
-    cat "$scratch/tool.err" "$scratch/leak.err" | head -n 40 | sed 's/^/    /'
+    head -n 40 "$scratch/tool.err" | sed 's/^/    /'
     status=1
   else
     echo "  leak report: none (LeakSanitizer on)"
