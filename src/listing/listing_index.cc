@@ -83,7 +83,7 @@ void BuildListingIndex(LineFile& listing, ListingLayout layout, ListingIndex* in
       if (!line.driver.empty()) AddDriver(*index, classic ? line.driver.substr(0, kClassicNameSize) : line.driver);
       if (gives_games) last = &EntryOf(*index, line);
     }
-    if (line.has_game && gives_games) last->second.games.emplace_back(line.game);
+    if (line.has_game && gives_games) last->second.game_lines.append(line.game).append("\r\n");
     first = false;
   }
 }
@@ -93,6 +93,17 @@ void ReadListingIndex(const Str255& name, ListingLayout layout, ListingIndex* in
   OpenForReading(listing, name);
   BuildListingIndex(listing, layout, index);
   CloseFile(listing);
+}
+
+std::vector<std::string> GamesOf(const DriverGames& entry) {
+  std::vector<std::string> games;
+  std::string_view rest = entry.game_lines;
+  // A game holds no CR or LF: the lines were split at them.
+  for (std::size_t end = rest.find("\r\n"); end != std::string_view::npos; end = rest.find("\r\n")) {
+    games.emplace_back(rest.substr(0, end));
+    rest.remove_prefix(end + 2);
+  }
+  return games;
 }
 
 const DriverGames* FindDriverGames(const ListingIndex& index, const Str255& driver) {

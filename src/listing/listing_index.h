@@ -44,9 +44,15 @@ ListingLine ParseClassicLine(std::string_view line);
 ListingLine ParseCurrentLine(std::string_view line);
 
 struct DriverGames {
-  std::string file_name;           // current layout: from the first line of the driver
-  std::vector<std::string> games;  // in listing order; a game listed twice stands twice
+  std::string file_name;  // current layout: from the first line of the driver
+  // Every game followed by CR LF, in listing order, as the sublist's lines
+  // read: a game listed twice stands twice. One text a driver keeps the
+  // index small and its allocations few.
+  std::string game_lines;
 };
+
+// The games of `entry`, in listing order.
+std::vector<std::string> GamesOf(const DriverGames& entry);
 
 struct ListingIndex {
   ListingLayout layout = ListingLayout::kClassic;

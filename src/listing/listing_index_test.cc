@@ -24,7 +24,7 @@ class ListingIndexTest : public testing_support::ScratchDirTest {
   }
   static Games AllGames(const ListingIndex& index) {
     Games games;
-    for (const auto& [key, entry] : index.games_by_key) games[key] = entry.games;
+    for (const auto& [key, entry] : index.games_by_key) games[key] = GamesOf(entry);
     return games;
   }
 };
@@ -51,7 +51,7 @@ TEST_F(ListingIndexTest, ClassicGamesPerDriverFileAndDistinctDriversInOrder) {
                                     {".c", {"empty"}}}));
   const DriverGames* cps1 = FindDriverGames(index, "cps1");
   ASSERT_NE(cps1, nullptr);
-  EXPECT_EQ(cps1->games, (std::vector<std::string>{"sf2", "ffight", "sf2"}));
+  EXPECT_EQ(GamesOf(*cps1), (std::vector<std::string>{"sf2", "ffight", "sf2"}));
   // The cut name is listed, but no line gives it a game.
   EXPECT_EQ(FindDriverGames(index, "8080bw_d"), nullptr);
   EXPECT_EQ(FindDriverGames(index, "CPS1"), nullptr);
@@ -164,11 +164,11 @@ TEST_F(CurrentIndexTest, WholeNamesDevicesLeftOutAndSharedFileNamesJoined) {
   EXPECT_EQ(index.drivers, (std::vector<std::string>{"corona", "cps1", "nes_vt369_vtunknown", "CPS1"}));
   const DriverGames* corona = FindDriverGames(index, "corona");
   ASSERT_NE(corona, nullptr);
-  EXPECT_EQ(corona->games, (std::vector<std::string>{"coronag", "corona"}));
+  EXPECT_EQ(GamesOf(*corona), (std::vector<std::string>{"coronag", "corona"}));
   EXPECT_EQ(corona->file_name, "corona.cpp");
   const DriverGames* cps1 = FindDriverGames(index, "cps1");
   ASSERT_NE(cps1, nullptr);
-  EXPECT_EQ(cps1->games, (std::vector<std::string>{"sf2", "sf2"}));
+  EXPECT_EQ(GamesOf(*cps1), (std::vector<std::string>{"sf2", "sf2"}));
   ASSERT_NE(FindDriverGames(index, "nes_vt369_vtunknown"), nullptr);
   EXPECT_EQ(FindDriverGames(index, "z80"), nullptr);
   EXPECT_EQ(FindDriverGames(index, "cps1.cpp"), nullptr);

@@ -55,9 +55,14 @@ bool WriteSublistOf(SublistSources& sources, const Str255& driver, const DriverG
   LineFile sublist;
   CreateForWriting(sublist, sublist_name);
   WriteHeader(sublist, driver, games, sources.listing->layout);
-  const bool found = games != nullptr && !games->games.empty();
+  const bool found = games != nullptr && !games->game_lines.empty();
   if (found) {
-    for (const std::string& game : games->games) WriteLine(sublist, Str255(game));
+    // Each game as a line of its own; the index keeps them CR LF ended.
+    std::string_view rest = games->game_lines;
+    for (std::size_t end = rest.find("\r\n"); end != std::string_view::npos; end = rest.find("\r\n")) {
+      WriteLine(sublist, Str255(rest.substr(0, end)));
+      rest.remove_prefix(end + 2);
+    }
   }
   CloseFile(sublist);
   if (!found) RemoveFile(sublist_name);

@@ -84,7 +84,7 @@ void CheckGames(const ListingIndex& index, const Rescan& rescan, const std::stri
     FUZZ_CHECK(found == nullptr);
     return;
   }
-  FUZZ_CHECK(found != nullptr && found->games == games && found->file_name == file_name);
+  FUZZ_CHECK(found != nullptr && GamesOf(*found) == games && found->file_name == file_name);
 }
 
 }  // namespace
