@@ -8,7 +8,7 @@
 #              "-listsource", read by the tool with "Mame List Option"
 # Each timed run removes and makes its output folder, then runs its command;
 # the two commands take turns, one warm-up each and then VELKORAN_BENCH_PAIRS
-# (7) timed pairs. Prints the median wall times and their ratio.
+# (11) timed pairs. Prints the median wall times and their ratio.
 #   bash scripts/bench.sh [row...]        (all rows by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,7 +17,7 @@ ensure_packages cmake ninja-build g++
 
 root=$PWD
 build=$root/build-bench
-pairs=${VELKORAN_BENCH_PAIRS:-7}
+pairs=${VELKORAN_BENCH_PAIRS:-11}
 all_rows=(synthetic mame078 current)
 rows=("$@")
 [ ${#rows[@]} -gt 0 ] || rows=("${all_rows[@]}")
