@@ -46,7 +46,11 @@ large_run() {
 large() {
   ensure_packages libgtest-dev time
   CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DVELKORAN_SANITIZE=ON >/dev/null
-  ninja -C build-asan velkoran fake_mame fake_cmd >/dev/null
+  if ! build_log=$(ninja -C build-asan velkoran fake_mame fake_cmd 2>&1); then
+    echo "$build_log"
+    echo "large listing: build FAILED"
+    return 1
+  fi
 
   scratch=$(mktemp -d /tmp/velkoran-large.XXXXXX)
   mkdir -p "$scratch/work" "$scratch/mame"
@@ -90,7 +94,12 @@ fi
 seconds=${1:-15}
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVELKORAN_FUZZ=ON -DVELKORAN_TESTS=OFF >/dev/null
-ninja -C build-fuzz "${targets[@]/#/fuzz_}" >/dev/null
+# The build speaks only when it fails.
+if ! build_log=$(ninja -C build-fuzz "${targets[@]/#/fuzz_}" 2>&1); then
+  echo "$build_log"
+  echo "fuzz targets: build FAILED"
+  exit 1
+fi
 
 runs=$(mktemp -d "$root/build-fuzz/runs.XXXXXX")
 status=0

@@ -123,14 +123,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const fuzz::ModelLine& line : rescan.lines) game_lines += line.has_game ? 1 : 0;
   std::size_t indexed = 0;
   for (const auto& [key, entry] : index.games_by_key) {
-    FUZZ_CHECK(!entry.games.empty() && key.size() <= fuzz::kLineLimit && entry.file_name.size() <= fuzz::kLineLimit);
-    for (const std::string& game : entry.games) FUZZ_CHECK(game.size() <= fuzz::kLineLimit);
+    const std::vector<std::string> listed = GamesOf(entry);
+    FUZZ_CHECK(!listed.empty() && key.size() <= fuzz::kLineLimit && entry.file_name.size() <= fuzz::kLineLimit);
+    // The sublist's lines exactly: every game followed by CR LF.
+    std::string lines;
+    for (const std::string& game : listed) {
+      FUZZ_CHECK(game.size() <= fuzz::kLineLimit);
+      lines += game + "\r\n";
+    }
+    FUZZ_CHECK(lines == entry.game_lines);
     std::vector<std::string> games;
     for (const fuzz::ModelLine& line : rescan.lines) {
       if (line.has_game && line.key == key) games.push_back(line.game);
     }
-    FUZZ_CHECK(entry.games == games);
-    indexed += entry.games.size();
+    FUZZ_CHECK(listed == games);
+    indexed += listed.size();
   }
   FUZZ_CHECK(indexed == game_lines);
 
