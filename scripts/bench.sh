@@ -29,7 +29,7 @@ for row in "${rows[@]}"; do
 done
 
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELKORAN_TESTS=OFF >/dev/null
-ninja -C build-bench velkoran fake_mame fake_cmd bench_listing >/dev/null
+ninja -C build-bench --quiet velkoran fake_mame fake_cmd bench_listing
 
 # awk keeps every sublist open, one file a driver.
 ulimit -n "$(ulimit -Hn)" 2>/dev/null || true

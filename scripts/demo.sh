@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 ensure_packages cmake ninja-build g++
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-ninja -C build velkoran fake_mame fake_cmd >/dev/null
+ninja -C build --quiet velkoran fake_mame fake_cmd
 
 scratch=${1:-$(mktemp -d /tmp/velkoran-demo.XXXXXX)}
 mkdir -p "$scratch/work" "$scratch/mame" "$scratch/sublists"
