@@ -56,14 +56,7 @@ bool WriteSublistOf(SublistSources& sources, const Str255& driver, const DriverG
   CreateForWriting(sublist, sublist_name);
   WriteHeader(sublist, driver, games, sources.listing->layout);
   const bool found = games != nullptr && !games->game_lines.empty();
-  if (found) {
-    // Each game as a line of its own; the index keeps them CR LF ended.
-    std::string_view rest = games->game_lines;
-    for (std::size_t end = rest.find("\r\n"); end != std::string_view::npos; end = rest.find("\r\n")) {
-      WriteLine(sublist, Str255(rest.substr(0, end)));
-      rest.remove_prefix(end + 2);
-    }
-  }
+  if (found) ForEachGame(*games, [&sublist](std::string_view game) { WriteLine(sublist, Str255(game)); });
   CloseFile(sublist);
   if (!found) RemoveFile(sublist_name);
   NameSublist(sources.names, sources.destiny_path, driver, found);
