@@ -6,8 +6,6 @@ namespace {
 
 // Current MAME versions list their devices too, under this folder.
 constexpr std::string_view kDevicesFolder = "devices/";
-// Classic driver names are kept to their first 8 bytes.
-constexpr std::size_t kClassicNameSize = 8;
 
 // The entry of a key, made on its first game.
 std::pair<const std::string, DriverGames>& EntryOf(ListingIndex& index, const ListingLine& line) {
@@ -80,7 +78,7 @@ void BuildListingIndex(LineFile& listing, ListingLayout layout, ListingIndex* in
     const Str255 text = ReadLine(listing);
     const ListingLine line = classic ? ParseClassicLine(text.view()) : ParseCurrentLine(text.view());
     if (line.has_game && (last == nullptr || last->first != line.key)) {
-      if (!line.driver.empty()) AddDriver(*index, classic ? line.driver.substr(0, kClassicNameSize) : line.driver);
+      if (!line.driver.empty()) AddDriver(*index, classic ? line.driver.substr(0, kClassicDriverNameSize) : line.driver);
       if (gives_games) last = &EntryOf(*index, line);
     }
     if (line.has_game && gives_games) last->second.game_lines.append(line.game).append("\r\n");

@@ -25,6 +25,11 @@
 
 enum class ListingLayout { kClassic, kCurrent };
 
+// Classic driver names have at most 8 bytes: longer ones are cut to their
+// first 8 where they are stored or typed, and job entries are no longer.
+// Current ones are kept whole.
+inline constexpr std::size_t kClassicDriverNameSize = 8;
+
 // What one line of the listing contributes. A line that names a driver
 // always gives a game, and lines of one key name one driver.
 struct ListingLine {

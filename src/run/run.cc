@@ -132,8 +132,8 @@ int RunTool(bool has_argument, const Str255& argument) {
       WorkJobList(sources);
       break;
     case RunMode::SingleDriver:
-      // Classic driver names have at most 8 bytes; current ones any length.
-      Run.DriverName = ToLowerAscii(layout == ListingLayout::kClassic ? Str255(argument.view().substr(0, 8)) : argument);
+      Run.DriverName = ToLowerAscii(
+          layout == ListingLayout::kClassic ? Str255(argument.view().substr(0, kClassicDriverNameSize)) : argument);
       WorkSingleDriver(sources);
       break;
   }

@@ -3,14 +3,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-// Classic entries name drivers of at most 8 bytes; longer lines are passed
-// over. Current MAME versions have longer names, and any length is worked.
-constexpr std::size_t kClassicEntrySize = 8;
-
-}  // namespace
-
 void MakeAllSublists(SublistSources& sources) {
   // Every driver's games are looked up first, in one go: between the making
   // of two sublists the index has left the processor's caches.
@@ -25,7 +17,9 @@ void MakeJobSublists(SublistSources& sources, LineFile& jobs) {
   const bool classic = sources.listing->layout == ListingLayout::kClassic;
   while (!AtEndOfFile(jobs)) {
     const Str255 entry = ReadLine(jobs);
-    if (entry.empty() || (classic && entry.size() > kClassicEntrySize)) continue;
+    // Classic entries longer than a driver name are passed over; current
+    // ones of any length are worked.
+    if (entry.empty() || (classic && entry.size() > kClassicDriverNameSize)) continue;
     if (!WriteSublist(sources, entry)) ReportMissingDriver(sources, entry);
   }
 }
