@@ -28,6 +28,10 @@ ninja -C build-asan -j "$jobs"
 
 export WINEPREFIX=${VELKORAN_WINEPREFIX:-$root/build/wineprefix}
 bash scripts/wine-prefix.sh "$WINEPREFIX"
+# One Wine server for every run of the suites, instead of one started and
+# stopped again whenever the runs leave a gap: a run that starts while the
+# last server shuts down can fail. Ended after the suites.
+WINEDEBUG=-all wineserver -p
 
 status=0
 (cd build-asan && ctest --no-tests=error --output-on-failure -j "$jobs") || status=1

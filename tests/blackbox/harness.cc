@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <stdexcept>
 
@@ -42,11 +43,13 @@ constexpr const char* kDefaultDrivers[][2] = {
 // In a child that is about to start Wine. Wine hands its standard error on to
 // every process it starts, the prefix's background services included, which
 // outlive the run; with the test's own standard error they would keep the
-// test runner waiting for its end. The tool never writes there.
-void QuietWineStderr() {
+// test runner waiting for its end. It goes to `error_file` instead (appended),
+// or to /dev/null without one. The tool never writes there.
+void RedirectWineStderr(const std::string& error_file) {
   if (!OnWine()) return;
-  const int null_out = open("/dev/null", O_WRONLY);
-  dup2(null_out, 2);
+  const int out = error_file.empty() ? open("/dev/null", O_WRONLY)
+                                     : open(error_file.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0644);
+  if (out >= 0) dup2(out, 2);
 }
 
 struct Child {
@@ -57,9 +60,10 @@ struct Child {
 // Starts argv with `environment`, standard input /dev/null and standard output
 // into a pipe; in `directory` unless that is "". With a `time_limit`, that
 // many seconds after the start SIGALRM ends a run that hangs, so that it ends
-// the test instead of the suite.
+// the test instead of the suite. Under Wine, standard error goes to
+// `error_file`.
 Child Start(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-            const std::string& directory, unsigned time_limit) {
+            const std::string& directory, unsigned time_limit, const std::string& error_file = "") {
   int out[2];
   if (pipe(out) != 0) throw std::runtime_error("pipe");
   const pid_t child = fork();
@@ -69,7 +73,7 @@ Child Start(const std::vector<std::string>& argv, const std::vector<std::string>
     close(out[1]);
     const int null_in = open("/dev/null", O_RDONLY);
     dup2(null_in, 0);
-    QuietWineStderr();
+    RedirectWineStderr(error_file);
     if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(126);
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -87,8 +91,8 @@ Child Start(const std::vector<std::string>& argv, const std::vector<std::string>
 
 // Runs argv in `directory` with `environment`; captures standard output.
 Result Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-             const std::string& directory) {
-  const Child child = Start(argv, environment, directory, 120);
+             const std::string& directory, const std::string& error_file) {
+  const Child child = Start(argv, environment, directory, 120, error_file);
   Result result;
   char buffer[65536];
   ssize_t got;
@@ -127,7 +131,10 @@ std::vector<std::string> BaseEnvironment() {
     environment.push_back(text);
   }
   if (OnWine()) {
-    environment.push_back("WINEDEBUG=-all");
+    // VELKORAN_WINEDEBUG turns Wine's diagnostics on again, into each
+    // scratch folder's wine-stderr.txt.
+    const std::string channels = Env("VELKORAN_WINEDEBUG");
+    environment.push_back("WINEDEBUG=" + (channels.empty() ? std::string("-all") : channels));
     environment.push_back("WINEDLLOVERRIDES=mscoree,mshtml=");
   }
   return environment;
@@ -161,6 +168,15 @@ std::string ReadFileBytes(const std::string& path) {
   bytes << in.rdbuf();
   return bytes.str();
 }
+
+namespace {
+
+// The LF-ended lines of a log.
+std::size_t LineCount(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+}  // namespace
 
 std::string Lines(std::initializer_list<std::string> lines) {
   std::string joined;
@@ -393,6 +409,7 @@ Result Scratch::Run(const std::vector<std::string>& arguments, Comspec comspec) 
     if (comspec == Comspec::kLower) argv.push_back("comspec=" + interpreter);
     if (comspec == Comspec::kUpper) argv.push_back("COMSPEC=" + interpreter);
     argv.push_back("VELKORAN_TEST_CMDLOG=" + WindowsPath(Path("cmd.log")));
+    argv.push_back("VELKORAN_TEST_MAMELOG=" + WindowsPath(Path("mame.log")));
     argv.push_back("--");
     argv.push_back(WindowsPath(Env("VELKORAN_TOOL")));
   } else {
@@ -403,13 +420,37 @@ Result Scratch::Run(const std::vector<std::string>& arguments, Comspec comspec) 
     if (comspec == Comspec::kUpper) environment.push_back("COMSPEC=" + interpreter);
   }
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  return Spawn(argv, environment, Path("work"));
+  if (!OnWine()) return Spawn(argv, environment, Path("work"), "");
+  // Now and then, on a loaded machine, a program that Wine starts ends at
+  // once without running: the tool, the tap or the stand-in MAME. Such a
+  // run is shown with what Wine said and made once more.
+  for (int attempt = 1;; ++attempt) {
+    const std::size_t taps = LineCount(Read("cmd.log"));
+    const std::size_t mames = LineCount(Read("mame.log"));
+    const Result result = Spawn(argv, environment, Path("work"), Path("wine-stderr.txt"));
+    const std::size_t new_taps = LineCount(Read("cmd.log")) - taps;
+    const std::size_t new_mames = LineCount(Read("mame.log")) - mames;
+    const bool tapped = interpreter_.empty() && comspec != Comspec::kNone;
+    std::string lost;
+    if (result.out.empty() && result.status != 0) {
+      lost = "the tool";  // it prints before anything else
+    } else if (tapped && new_taps == 0 && result.out.find(NoInternalListLines()) != std::string::npos) {
+      // The tool does the same when it starts no interpreter at all; the
+      // second run then gives the same result.
+      lost = "the tap, or the tool started none";
+    } else if (tapped && new_mames < new_taps) {
+      lost = "MAME";  // every start of the tap is a start of MAME
+    }
+    if (lost.empty() || attempt == 2) return result;
+    std::cerr << "Wine did not run " << lost << "? (status " << result.status << "); Wine's standard error:\n"
+              << Read("wine-stderr.txt") << "starting the run again\n";
+  }
 }
 
 Result Scratch::RunWindowsHelper(const std::string& exe, const std::vector<std::string>& arguments) const {
   std::vector<std::string> argv = {WhichWine(), WindowsHelper(exe)};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  return Spawn(argv, BaseEnvironment(), Path("work"));
+  return Spawn(argv, BaseEnvironment(), Path("work"), Path("wine-stderr.txt"));
 }
 
 std::string Scratch::CommandLog() const {

@@ -8,6 +8,7 @@
 // folder, so that the run finds the job list at its start and cannot open it
 // after the capture.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -38,6 +39,13 @@ std::string OwnDirectory() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Under Wine the black-box harness counts the starts of MAME.
+  if (const char* log_name = std::getenv("VELKORAN_TEST_MAMELOG")) {
+    if (std::FILE* log = std::fopen(log_name, "ab")) {
+      std::fputs("ran\n", log);
+      std::fclose(log);
+    }
+  }
   if (argc < 2) return 1;
   const char* option = argv[1];
   if (std::strcmp(option, "-listsourcefile") != 0 && std::strcmp(option, "-listsource") != 0 &&
