@@ -116,7 +116,7 @@ int RunTool(bool has_argument, const Str255& argument) {
   // MAME's listing is read once, whatever the mode asks of it.
   ListingIndex listing;
   ReadListingIndex(Run.TempListName, layout, &listing);
-  SublistSources sources{Run.Config.DestinyPath, &listing, {}};
+  SublistSources sources{Run.Config.DestinyPath, &listing, {}, {}};
 
   Run.Mode = ChooseMode(has_argument, argument);
   switch (Run.Mode) {

@@ -52,11 +52,11 @@ bool WriteSublist(SublistSources& sources, const Str255& driver) {
 
 bool WriteSublistOf(SublistSources& sources, const Str255& driver, const DriverGames* games) {
   const Str255 sublist_name = sources.destiny_path + driver + ".lst";
-  LineFile sublist;
+  LineFile& sublist = sources.file;
   CreateForWriting(sublist, sublist_name);
   WriteHeader(sublist, driver, games, sources.listing->layout);
   const bool found = games != nullptr && !games->game_lines.empty();
-  if (found) ForEachGame(*games, [&sublist](std::string_view game) { WriteLine(sublist, Str255(game)); });
+  if (found) WriteEndedLines(sublist, games->game_lines);
   CloseFile(sublist);
   if (!found) RemoveFile(sublist_name);
   NameSublist(sources.names, sources.destiny_path, driver, found);

@@ -7,6 +7,7 @@
 
 #include "listing/listing_index.h"
 #include "sublist/name_sublist.h"
+#include "text/line_file.h"
 #include "text/str255.h"
 
 // The line that names the tool and its version: the console's banner and the
@@ -18,6 +19,7 @@ struct SublistSources {
   Str255 destiny_path;  // empty or ending in "\"
   const ListingIndex* listing = nullptr;
   NamesDatabase names;
+  LineFile file;  // every sublist in turn, with one buffer for them all
 };
 
 // Writes destiny_path + driver + ".lst", removes it again when no game

@@ -129,6 +129,12 @@ void WriteLine(LineFile& file, const Str255& text) {
   if (file.console) Flush(file);
 }
 
+void WriteEndedLines(LineFile& file, std::string_view lines) {
+  CheckState(file, LineFile::State::kWriting);
+  Put(file, lines.data(), lines.size());
+  if (file.console) Flush(file);
+}
+
 void CloseFile(LineFile& file) {
   if (file.state == LineFile::State::kClosed) FatalError({platform::IoStatus::kInvalidHandle, 6});
   if (file.state == LineFile::State::kWriting) Flush(file);

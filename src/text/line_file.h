@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <memory>
+#include <string_view>
 
 #include "platform/platform.h"
 #include "text/str255.h"
@@ -35,6 +36,9 @@ Str255 ReadLine(LineFile& file);
 bool AtEndOfFile(LineFile& file);
 void WriteText(LineFile& file, const Str255& text);
 void WriteLine(LineFile& file, const Str255& text);
+// Writes lines kept as they were read: every one ends in CR LF and holds at
+// most 255 bytes before it, as ReadLine gives them.
+void WriteEndedLines(LineFile& file, std::string_view lines);
 void CloseFile(LineFile& file);
 
 // Standard output, open for writing for the whole run.
