@@ -74,9 +74,10 @@ void BuildListingIndex(LineFile& listing, ListingLayout layout, ListingIndex* in
   // MAME lists the games of a driver mostly one after another: a line of the
   // same key as the one before needs no lookup, and names no new driver.
   std::pair<const std::string, DriverGames>* last = nullptr;
+  Str255 held;
   while (first || !AtEndOfFile(listing)) {
-    const Str255 text = ReadLine(listing);
-    const ListingLine line = classic ? ParseClassicLine(text.view()) : ParseCurrentLine(text.view());
+    const std::string_view text = ReadLineView(listing, held);
+    const ListingLine line = classic ? ParseClassicLine(text) : ParseCurrentLine(text);
     if (line.has_game && (last == nullptr || last->first != line.key)) {
       if (!line.driver.empty()) AddDriver(*index, classic ? line.driver.substr(0, kClassicDriverNameSize) : line.driver);
       if (gives_games) last = &EntryOf(*index, line);

@@ -8,16 +8,22 @@
 
 namespace {
 
+// The header's first nine lines, the same in every sublist.
+const std::string& HeaderStart() {
+  static const std::string start = "Sublist created with:\r\n" + std::string(kTitleLine) +
+                                   "\r\n"
+                                   "\r\n"
+                                   "Thanks to:\r\n"
+                                   "\r\n"
+                                   "The MAME team, for MAME and its source file listing\r\n"
+                                   "The RomCenter team, for RomCenter and its sublists\r\n"
+                                   "The MinGW-w64 project, for the compiler of the Windows build\r\n"
+                                   "\r\n";
+  return start;
+}
+
 void WriteHeader(LineFile& file, const Str255& driver, const DriverGames* games, ListingLayout layout) {
-  WriteLine(file, "Sublist created with:");
-  WriteLine(file, kTitleLine);
-  WriteLine(file, "");
-  WriteLine(file, "Thanks to:");
-  WriteLine(file, "");
-  WriteLine(file, "The MAME team, for MAME and its source file listing");
-  WriteLine(file, "The RomCenter team, for RomCenter and its sublists");
-  WriteLine(file, "The MinGW-w64 project, for the compiler of the Windows build");
-  WriteLine(file, "");
+  WriteEndedLines(file, HeaderStart());
   // Written in pieces, so the line is never cut.
   WriteText(file, "Mame Driver: ");
   if (layout == ListingLayout::kClassic) {
@@ -27,8 +33,7 @@ void WriteHeader(LineFile& file, const Str255& driver, const DriverGames* games,
     // The source as MAME names it; a driver without games has none.
     WriteLine(file, games != nullptr ? Str255(games->file_name) : driver);
   }
-  WriteLine(file, "");
-  WriteLine(file, "[sublist]");
+  WriteEndedLines(file, "\r\n[sublist]\r\n");
 }
 
 }  // namespace

@@ -111,6 +111,25 @@ Str255 ReadLine(LineFile& file) {
   return line;
 }
 
+std::string_view ReadLineView(LineFile& file, Str255& held) {
+  CheckState(file, LineFile::State::kReading);
+  if (file.position < file.filled) {
+    const char* start = file.buffer.get() + file.position;
+    const char* stop = file.buffer.get() + file.filled;
+    const char* end = FindLineEnd(start, stop);
+    // The line and its whole end are buffered: a LF, or a CR with the byte
+    // after it.
+    if (end != stop && (*end == '\n' || end + 1 != stop)) {
+      const std::size_t length = static_cast<std::size_t>(end - start);
+      file.position += length + 1;
+      if (*end == '\r' && end[1] == '\n') ++file.position;
+      return std::string_view(start, std::min(length, Str255::kCapacity));
+    }
+  }
+  held = ReadLine(file);
+  return held.view();
+}
+
 bool AtEndOfFile(LineFile& file) {
   CheckState(file, LineFile::State::kReading);
   return !Refill(file) || file.buffer[file.position] == kEndOfFileMark;

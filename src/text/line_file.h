@@ -33,6 +33,10 @@ void OpenForReading(LineFile& file, const Str255& name);
 bool TryOpenForReading(LineFile& file, const Str255& name);
 void CreateForWriting(LineFile& file, const Str255& name);
 Str255 ReadLine(LineFile& file);
+// ReadLine without the copy where it can: the line is a view of the file's
+// buffer, or of `held` when it had to be gathered across refills. Either
+// lasts until the file is read again.
+std::string_view ReadLineView(LineFile& file, Str255& held);
 bool AtEndOfFile(LineFile& file);
 void WriteText(LineFile& file, const Str255& text);
 void WriteLine(LineFile& file, const Str255& text);
