@@ -21,8 +21,9 @@ class LineFileTest : public testing_support::ScratchDirTest {
 
   // The lines a reading loop that tests AtEndOfFile before each ReadLine
   // gets from `bytes`, through a buffer of `buffer_size` bytes (0: the
-  // file's own).
-  std::vector<std::string> ReadAll(const std::string& bytes, std::size_t buffer_size = 0) const {
+  // file's own); with `in_place`, through ReadLineView.
+  std::vector<std::string> ReadAll(const std::string& bytes, std::size_t buffer_size = 0,
+                                   bool in_place = false) const {
     Put("in.txt", bytes);
     LineFile file;
     if (buffer_size != 0) {
@@ -34,7 +35,8 @@ class LineFileTest : public testing_support::ScratchDirTest {
       EXPECT_EQ(file.capacity, buffer_size);  // the given buffer is the one in use
     }
     std::vector<std::string> lines;
-    while (!AtEndOfFile(file)) lines.emplace_back(ReadLine(file).view());
+    Str255 held;
+    while (!AtEndOfFile(file)) lines.emplace_back(in_place ? ReadLineView(file, held) : ReadLine(file).view());
     CloseFile(file);
     return lines;
   }
@@ -66,36 +68,46 @@ TEST_F(LineFileTest, ReadsLinesByTheLineEndRules) {
   };
   // Tiny buffers put every line end, CR LF pair and 0x1A across a refill.
   constexpr std::size_t kBufferSizes[] = {0, 1, 2, 3};
-  for (const std::size_t buffer_size : kBufferSizes) {
-    for (const ReadCase& c : cases) {
-      SCOPED_TRACE(std::string(c.what) + ", buffer " + std::to_string(buffer_size));
-      EXPECT_EQ(ReadAll(c.bytes, buffer_size), c.lines);
+  for (const bool in_place : {false, true}) {
+    for (const std::size_t buffer_size : kBufferSizes) {
+      for (const ReadCase& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ", buffer " + std::to_string(buffer_size) +
+                     (in_place ? ", in place" : ""));
+        EXPECT_EQ(ReadAll(c.bytes, buffer_size, in_place), c.lines);
+      }
     }
   }
 }
 
 TEST_F(LineFileTest, ReadsAcrossBufferRefills) {
-  // A line longer than the whole buffer still reads as its first 255 bytes.
-  EXPECT_EQ(ReadAll(std::string(kBuffer + 1000, 'q') + "\r\nnext"), (Lines{std::string(255, 'q'), "next"}));
+  for (const bool in_place : {false, true}) {
+    SCOPED_TRACE(in_place ? "in place" : "copied");
+    // A line longer than the whole buffer still reads as its first 255 bytes.
+    EXPECT_EQ(ReadAll(std::string(kBuffer + 1000, 'q') + "\r\nnext", 0, in_place),
+              (Lines{std::string(255, 'q'), "next"}));
 
-  // CR as the buffer's last byte, its LF as the next buffer's first: one end.
-  EXPECT_EQ(ReadAll(std::string(kBuffer - 1, 'q') + "\r\nnext"), (Lines{std::string(255, 'q'), "next"}));
+    // CR as the buffer's last byte, its LF as the next buffer's first: one end.
+    EXPECT_EQ(ReadAll(std::string(kBuffer - 1, 'q') + "\r\nnext", 0, in_place),
+              (Lines{std::string(255, 'q'), "next"}));
 
-  // A CR alone at the buffer's end, the next line right after.
-  EXPECT_EQ(ReadAll(std::string(kBuffer - 1, 'q') + "\rnext"), (Lines{std::string(255, 'q'), "next"}));
+    // A CR alone at the buffer's end, the next line right after.
+    EXPECT_EQ(ReadAll(std::string(kBuffer - 1, 'q') + "\rnext", 0, in_place),
+              (Lines{std::string(255, 'q'), "next"}));
 
-  // 0x1A as the first byte of the second buffer, where a line begins.
-  EXPECT_EQ(ReadAll(std::string(kBuffer - 1, 'q') + "\n\x1A" "more"), (Lines{std::string(255, 'q')}));
+    // 0x1A as the first byte of the second buffer, where a line begins.
+    EXPECT_EQ(ReadAll(std::string(kBuffer - 1, 'q') + "\n\x1A" "more", 0, in_place),
+              (Lines{std::string(255, 'q')}));
 
-  // Many short lines of every length mod the buffer: none lost or doubled.
-  std::string bytes;
-  Lines expected;
-  for (int i = 0; bytes.size() < 3 * kBuffer; ++i) {
-    std::string line = "line " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 17), '-');
-    bytes += line + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r");
-    expected.push_back(line);
+    // Many short lines of every length mod the buffer: none lost or doubled.
+    std::string bytes;
+    Lines expected;
+    for (int i = 0; bytes.size() < 3 * kBuffer; ++i) {
+      std::string line = "line " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 17), '-');
+      bytes += line + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r");
+      expected.push_back(line);
+    }
+    EXPECT_EQ(ReadAll(bytes, 0, in_place), expected);
   }
-  EXPECT_EQ(ReadAll(bytes), expected);
 }
 
 TEST_F(LineFileTest, EmptyFileReadsTheEmptyTextAtOnce) {
