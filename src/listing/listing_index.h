@@ -57,17 +57,6 @@ struct DriverGames {
   std::string game_lines;
 };
 
-// Hands every game of `entry` to `visit`, in listing order. A game holds no
-// CR or LF: the listing's lines were split at them.
-template <typename Visit>
-void ForEachGame(const DriverGames& entry, Visit visit) {
-  std::string_view rest = entry.game_lines;
-  for (std::size_t end = rest.find("\r\n"); end != std::string_view::npos; end = rest.find("\r\n")) {
-    visit(rest.substr(0, end));
-    rest.remove_prefix(end + 2);
-  }
-}
-
 // The games of `entry`, in listing order.
 std::vector<std::string> GamesOf(const DriverGames& entry);
 
