@@ -4,15 +4,10 @@
 #ifndef VELKORAN_LISTING_CAPTURE_H_
 #define VELKORAN_LISTING_CAPTURE_H_
 
-#include <string_view>
 
 #include "config/config.h"
 #include "listing/listing_index.h"
 #include "text/str255.h"
-
-// In every line of the internal driver list, the driver's source file
-// follows the first occurrence of this marker.
-inline constexpr std::string_view kDriversMarker = "src/drivers/";
 
 // Finds "mame*.exe" in the MAME path and has the command interpreter run it
 // into a fresh temporary file; gives the names of both. False, with the

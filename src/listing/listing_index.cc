@@ -1,7 +1,5 @@
 #include "listing/listing_index.h"
 
-#include "listing/capture.h"
-
 namespace {
 
 // Current MAME versions list their devices too, under this folder.

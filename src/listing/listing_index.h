@@ -25,6 +25,10 @@
 
 enum class ListingLayout { kClassic, kCurrent };
 
+// In every classic line, the driver's source file follows the first
+// occurrence of this marker.
+inline constexpr std::string_view kDriversMarker = "src/drivers/";
+
 // Classic driver names have at most 8 bytes: longer ones are cut to their
 // first 8 where they are stored or typed, and job entries are no longer.
 // Current ones are kept whole.
