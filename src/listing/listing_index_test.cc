@@ -78,6 +78,87 @@ TEST_F(ListingIndexTest, AnEndMarkFirstNamesTheDriverButGivesNoGame) {
   EXPECT_TRUE(empty.games_by_key.empty());
 }
 
+TEST(ParseClassicLine, DriverIsTheTextAfterTheFirstMarkerUpToTheNextDot) {
+  struct Case {
+    std::string line;
+    std::string driver;  // empty: the line names no driver
+  };
+  const Case cases[] = {
+      {"sf2      src/drivers/cps1.c", "cps1"},
+      {"pacman   src/drivers/pacman.c", "pacman"},
+      {"x src/drivers/foo.bar.c", "foo"},
+      {"x src/drivers/a.c src/drivers/b.c", "a"},
+      {"x.y src/drivers/cps1.c", "cps1"},  // a "." before the marker counts for nothing
+      {"src/drivers/cps1.c", "cps1"},
+      {"x src/drivers/longdrivername.c", "longdrivername"},
+      {"x ../mame/src/drivers/cps1.c", "cps1"},
+      {"x src/drivers/sub/cps1.c", "sub/cps1"},
+      {"x src/drivers/cps1 ", ""},
+      {"x src/drivers/", ""},
+      {"x src/drivers/.c", ""},
+      {"x src/drivers", ""},
+      {"x SRC/DRIVERS/cps1.c", ""},
+      {"x src\\drivers\\cps1.c", ""},
+      {"x src/driverscps1.c", ""},
+      {"no marker.c", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(ParseClassicLine(c.line).driver, c.driver);
+  }
+}
+
+// A sublist takes a line's game when the line's key is exactly its driver
+// + ".c"; `game` is given for those lines.
+struct DriverFileCase {
+  std::string line;
+  std::string driver;
+  bool matches;
+  std::string game;
+};
+
+void ExpectDriverFile(const DriverFileCase& c) {
+  SCOPED_TRACE(c.line + " / " + c.driver);
+  const ListingLine line = ParseClassicLine(c.line);
+  const bool matches = line.has_game && line.key == c.driver + ".c";
+  EXPECT_EQ(matches, c.matches);
+  if (c.matches) {
+    EXPECT_EQ(line.game, c.game);
+  }
+}
+
+TEST(ParseClassicLine, ASublistTakesOnlyTheLinesOfExactlyItsDriverFile) {
+  const DriverFileCase cases[] = {
+      {"pacman   src/drivers/pacman.c", "pacman", true, "pacman"},
+      {"sf2      src/drivers/cps1.c", "cps1", true, "sf2"},
+      {"sf2 junk between src/drivers/cps1.c", "cps1", true, "sf2"},
+      {"sf2 ../mame/src/drivers/cps1.c", "cps1", true, "sf2"},
+      {" sf2     src/drivers/cps1.c", "cps1", true, ""},       // starts with a blank
+      {"sf2\tx    src/drivers/cps1.c", "cps1", true, "sf2\tx"},  // a tab is no blank
+      {"sf2src/drivers/cps1.c", "cps1", true, "sf2"},          // no blank: text before the marker
+      {"src/drivers/cps1.c", "cps1", true, ""},
+      {"sf2      src/drivers/cps1b.c", "cps1", false, ""},
+      {"sf2      src/drivers/CPS1.c", "cps1", false, ""},
+      {"sf2      src/drivers/cps1.cpp", "cps1", false, ""},
+      {"sf2      src/drivers/cps1.c ", "cps1", false, ""},
+      {"sf2      src/drivers/cps1", "cps1", false, ""},
+      {"sf2      src/drivers/old/cps1.c", "cps1", false, ""},
+      {"sf2      src/drivers/", "cps1", false, ""},
+      {"sf2      src/drive", "cps1", false, ""},
+      {"sf2      src/drivers/src/drivers/cps1.c", "cps1", false, ""},
+      {"sf2      SRC/DRIVERS/cps1.c", "cps1", false, ""},
+      {"sf2      src/drivers/cps1.c", "CPS1", false, ""},
+      {"sf2      src/drivers/cps1.c", "cps", false, ""},
+      {"cps1.c", "cps1", false, ""},
+      {"", "cps1", false, ""},
+  };
+  for (const DriverFileCase& c : cases) ExpectDriverFile(c);
+  // A line of the full 255 bytes still matches at its end.
+  const std::string source = "src/drivers/cps1.c";
+  ExpectDriverFile({"sf2" + std::string(255 - 3 - source.size(), ' ') + source, "cps1", true, "sf2"});
+}
+
 TEST(ParseClassicLine, GameRunsToTheFirstBlankWhereverItStands) {
   struct Case {
     std::string line;

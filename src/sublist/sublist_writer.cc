@@ -38,13 +38,6 @@ void WriteHeader(LineFile& file, const Str255& driver, const DriverGames* games,
 
 }  // namespace
 
-bool GameOfDriver(const Str255& line, const Str255& driver, Str255* game) {
-  const ListingLine parsed = ParseClassicLine(line.view());
-  if (!parsed.has_game || parsed.key != std::string(driver.view()) + ".c") return false;
-  *game = Str255(parsed.game);
-  return true;
-}
-
 void ReportMissingDriver(const SublistSources& sources, const Str255& driver) {
   const Str255 shown = ToUpperAscii(driver);
   WriteConsoleLines({"No existe el driver " + shown + ".", "The driver " + shown + " do not exist", ""});

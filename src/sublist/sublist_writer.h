@@ -32,8 +32,4 @@ bool WriteSublistOf(SublistSources& sources, const Str255& driver, const DriverG
 // sublist file should one be left.
 void ReportMissingDriver(const SublistSources& sources, const Str255& driver);
 
-// The game a classic listing line gives to `driver`: true when the text
-// after the line's first "src/drivers/" is exactly driver + ".c".
-bool GameOfDriver(const Str255& line, const Str255& driver, Str255* game);
-
 #endif  // VELKORAN_SUBLIST_SUBLIST_WRITER_H_
