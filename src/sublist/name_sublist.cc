@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 #include "text/ascii_case.h"
 #include "text/file_system.h"
+#include "text/folder_name.h"
 #include "text/line_file.h"
 
 namespace {
@@ -42,14 +43,15 @@ void NameSublist(NamesDatabase& names, const Str255& destiny_path, const Str255&
   LoadNamesDatabase(names);
   if (!names.opened) return;
   const auto row = names.display_names.find(driver.view());
-  // A row that names no file leaves the sublist under its short name.
-  if (row == names.display_names.end() || row->second.empty()) {
+  // A row that names no file, or a file outside the destination folder,
+  // leaves the sublist under its short name.
+  Str255 target;
+  if (row == names.display_names.end() || row->second.empty() || !JoinInFolder(destiny_path, row->second, &target)) {
     Report(ToUpperAscii(driver) + ".LST");
     return;
   }
   const Str255 display(row->second);
   const Str255 fresh_name = driver + ".lst";
-  const Str255 target = destiny_path + display;
   // Where names ignore letter case, a display name that is the short name
   // in other capitals finds the fresh sublist itself, which must stay.
   const bool is_fresh_sublist =

@@ -32,6 +32,7 @@ void LoadNamesDatabase(NamesDatabase& names);
 
 // Renames the sublist destiny_path + driver + ".lst", which holds games
 // when `found`, after the database, and reports it. Nothing when !found.
+// A display name that would leave the destination folder counts as none.
 void NameSublist(NamesDatabase& names, const Str255& destiny_path, const Str255& driver, bool found);
 
 #endif  // VELKORAN_SUBLIST_NAME_SUBLIST_H_

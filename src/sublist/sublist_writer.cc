@@ -4,6 +4,7 @@
 
 #include "text/ascii_case.h"
 #include "text/file_system.h"
+#include "text/folder_name.h"
 #include "text/line_file.h"
 
 namespace {
@@ -36,12 +37,19 @@ void WriteHeader(LineFile& file, const Str255& driver, const DriverGames* games,
   WriteEndedLines(file, "\r\n[sublist]\r\n");
 }
 
+// The sublist file of `driver` in the destination folder; false when its
+// name would leave that folder.
+bool SublistPath(const Str255& destiny_path, const Str255& driver, Str255* path) {
+  return JoinInFolder(destiny_path, (driver + ".lst").view(), path);
+}
+
 }  // namespace
 
 void ReportMissingDriver(const SublistSources& sources, const Str255& driver) {
   const Str255 shown = ToUpperAscii(driver);
   WriteConsoleLines({"No existe el driver " + shown + ".", "The driver " + shown + " do not exist", ""});
-  RemoveFile(sources.destiny_path + driver + ".lst");
+  Str255 sublist_name;
+  if (SublistPath(sources.destiny_path, driver, &sublist_name)) RemoveFile(sublist_name);
 }
 
 bool WriteSublist(SublistSources& sources, const Str255& driver) {
@@ -49,7 +57,10 @@ bool WriteSublist(SublistSources& sources, const Str255& driver) {
 }
 
 bool WriteSublistOf(SublistSources& sources, const Str255& driver, const DriverGames* games) {
-  const Str255 sublist_name = sources.destiny_path + driver + ".lst";
+  Str255 sublist_name;
+  // A driver whose sublist would leave the destination folder has no games:
+  // no file is made, emptied or removed for it.
+  if (!SublistPath(sources.destiny_path, driver, &sublist_name)) return false;
   LineFile& sublist = sources.file;
   CreateForWriting(sublist, sublist_name);
   WriteHeader(sublist, driver, games, sources.listing->layout);

@@ -23,13 +23,15 @@ struct SublistSources {
 };
 
 // Writes destiny_path + driver + ".lst", removes it again when no game
-// matched, and hands over to NameSublist. True when a game matched.
+// matched, and hands over to NameSublist. True when a game matched. A
+// driver whose sublist name would leave the destination folder matches
+// nothing, and no file is touched for it.
 bool WriteSublist(SublistSources& sources, const Str255& driver);
 // The same, for a driver whose games were looked up already (null: none).
 bool WriteSublistOf(SublistSources& sources, const Str255& driver, const DriverGames* games);
 
 // Says that `driver` names no driver of MAME's listing, and deletes its
-// sublist file should one be left.
+// sublist file should one be left in the destination folder.
 void ReportMissingDriver(const SublistSources& sources, const Str255& driver);
 
 #endif  // VELKORAN_SUBLIST_SUBLIST_WRITER_H_

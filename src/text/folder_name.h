@@ -1,0 +1,26 @@
+// Names that the tool appends to a folder of the user's (the destination):
+// the one rule for whether such a name stays inside that folder.
+#ifndef VELKORAN_TEXT_FOLDER_NAME_H_
+#define VELKORAN_TEXT_FOLDER_NAME_H_
+
+#include <string_view>
+
+#include "text/str255.h"
+
+// Whether `name`, appended to a folder's path, names an entry of that folder
+// or of one of its subfolders, on every platform. "\" and "/" both separate
+// components. The name leaves the folder when it:
+//  - begins with a separator (the root of a drive, or a server);
+//  - holds ":" (a drive, or a stream of a file);
+//  - holds a NUL byte (the system would end the name there);
+//  - has a component made of two or more dots, blanks aside ("..", "...",
+//    ".. "): Windows drops a component's trailing dots and blanks, so each
+//    of these can name the parent.
+// The empty name stays: it names the folder itself.
+bool StaysInFolder(std::string_view name);
+
+// `folder` + `name` into `*path`, cut at 255 bytes as every text is. False
+// when the name, as it stands in `*path` after the cut, leaves the folder.
+bool JoinInFolder(const Str255& folder, std::string_view name, Str255* path);
+
+#endif  // VELKORAN_TEXT_FOLDER_NAME_H_

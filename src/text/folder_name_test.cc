@@ -1,0 +1,48 @@
+#include "text/folder_name.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(StaysInFolder, NamesInsideAndWaysOut) {
+  const std::string inside[] = {
+      "cps1.lst", "Capcom CPS-1.lst", "sub\\Capcom CPS-2.lst", "sub/deeper\\x.lst", ".\\x.lst", "x\\.\\y",
+      "...lst",  // a file name, not a component of dots
+      "..x", "x..", "a..b", ". x", "x.lst  ", "x. .", "", "\xA0\xA1\xA2.lst",
+  };
+  for (const std::string& name : inside) EXPECT_TRUE(StaysInFolder(name)) << name;
+
+  const std::string outside[] = {
+      "..", "..\\x", "../x", "x\\..", "sub\\..\\..\\x", "sub\\..\\x",  // ".." anywhere, even back inside
+      "...\\x", "....", ".. \\x", " ..\\x", ". .\\x", "x\\.. ", "x/ . . /y",  // Windows' trimmed parents
+      "\\x", "/x", "\\\\server\\share\\x", "\\",                                 // a root
+      "c:x", "C:\\x", "x:y", "cps1:x.lst", ":",                                  // a drive or a stream
+      std::string("x\0y", 3), std::string("..\0", 3),                            // cut short by the system
+  };
+  for (const std::string& name : outside) EXPECT_FALSE(StaysInFolder(name)) << name;
+}
+
+TEST(JoinInFolder, JudgesTheNameAsItStandsAfterTheCut) {
+  Str255 path;
+  EXPECT_TRUE(JoinInFolder("..\\dest\\", "cps1.lst", &path));
+  EXPECT_EQ(path, "..\\dest\\cps1.lst");
+  EXPECT_FALSE(JoinInFolder("..\\dest\\", "..\\cps1.lst", &path));
+  EXPECT_TRUE(JoinInFolder("", "cps1.lst", &path));
+  EXPECT_FALSE(JoinInFolder("", "\\cps1.lst", &path));
+
+  // The folder's own ".." is the user's choice, not the name's.
+  EXPECT_TRUE(JoinInFolder(Str255("..\\"), "x.lst", &path));
+  // Cut after 255 bytes, "..abc" leaves "..", the parent.
+  std::string folder_text(252, 'd');
+  folder_text += '\\';
+  const Str255 long_folder(folder_text);
+  ASSERT_EQ(long_folder.size(), 253u);
+  EXPECT_FALSE(JoinInFolder(long_folder, "..abc.lst", &path));
+  EXPECT_EQ(path.view().substr(253), "..");
+  EXPECT_TRUE(JoinInFolder(long_folder, "x.abc.lst", &path));
+  EXPECT_EQ(path.view().substr(253), "x.");
+}
+
+}  // namespace
