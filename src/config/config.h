@@ -10,9 +10,9 @@ struct RunConfig {
   Str255 DestinyPath;  // empty (the current directory) or ending in "\"
   Str255 DriversListFileName = "Mame Drivers List.txt";
   bool JobListByDefault = false;
-  // The option MAME lists its drivers with; empty for "-listsourcefile".
-  // Optional, and not in the default file: current MAME versions need
-  // "-listsource".
+  // The option MAME lists its drivers with. Optional, and not in the default
+  // file: empty, "-listsourcefile" is tried first and "-listsource" when
+  // MAME refuses it.
   Str255 MameListOption;
 };
 

@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 #include "text/ascii_case.h"
+#include "text/fatal.h"
 #include "text/file_system.h"
 #include "text/line_file.h"
 
@@ -38,18 +39,35 @@ bool NeedsQuotes(std::string_view command) {
   return false;
 }
 
-std::string_view ListOption(ListingLayout layout) {
+std::string_view OptionOf(ListingLayout layout) {
   return layout == ListingLayout::kClassic ? "-listsourcefile" : "-listsource";
+}
+
+// Whether the file holds no byte at all. Looking is a file operation like
+// any other: its failure is fatal.
+bool IsEmptyFile(const Str255& name) {
+  platform::FileHandle file;
+  platform::IoResult result = platform::OpenForReading(name, &file);
+  if (!result.ok()) FatalError(result);
+  char byte;
+  std::size_t got = 0;
+  result = platform::Read(file, &byte, 1, &got);
+  if (!result.ok()) FatalError(result);
+  result = platform::Close(file);
+  if (!result.ok()) FatalError(result);
+  return got == 0;
 }
 
 }  // namespace
 
-bool ListingLayoutOfOption(const Str255& option, ListingLayout* layout) {
-  const Str255 lower = ToLowerAscii(option);
-  if (lower.empty() || lower == "-listsourcefile") {
-    *layout = ListingLayout::kClassic;
+bool ListOptionOfSetting(const Str255& setting, ListOption* option) {
+  const Str255 lower = ToLowerAscii(setting);
+  if (lower.empty()) {
+    *option = ListOption::kAutomatic;
+  } else if (lower == "-listsourcefile") {
+    *option = ListOption::kClassic;
   } else if (lower == "-listsource" || lower == "-ls") {
-    *layout = ListingLayout::kCurrent;
+    *option = ListOption::kCurrent;
   } else {
     return false;
   }
@@ -69,7 +87,7 @@ Str255 MakeTempListName() {
 bool BuildCaptureArguments(const Str255& mame_path, const Str255& mame_exe, const Str255& list, Str255* arguments,
                            ListingLayout layout) {
   const std::string mame = std::string(mame_path.view()) + std::string(mame_exe.view());
-  const std::string option(ListOption(layout));
+  const std::string option(OptionOf(layout));
   std::string line;
   if (NeedsQuotes(mame)) {
     line = "/c \"\"" + mame + "\" " + option + " >" + std::string(list.view()) + "\"";
@@ -81,20 +99,53 @@ bool BuildCaptureArguments(const Str255& mame_path, const Str255& mame_exe, cons
   return true;
 }
 
-bool CaptureDriverList(const RunConfig& config, ListingLayout layout, const Str255& interpreter,
-                       Str255* mame_exe_name, Str255* temp_list_name) {
+namespace {
+
+// Has the interpreter run MAME with the option of `layout` into a fresh
+// internal list, named in `list`, and gives MAME's exit status. False, with
+// the lines printed, when the interpreter did not start or made no list.
+bool RunMame(const Str255& mame_path, const Str255& mame_exe, ListingLayout layout, const Str255& interpreter,
+             Str255* list, std::uint32_t* status) {
+  *list = MakeTempListName();
+  Str255 arguments;
+  platform::ChildResult child;
+  if (BuildCaptureArguments(mame_path, mame_exe, *list, &arguments, layout)) {
+    child = platform::RunChildAndWait(interpreter, arguments);
+  }
+  if (!child.started || !PathExists(*list)) {
+    WriteMessage("No se ha podido crear la lista de drivers interna.",
+                 "This program could not create the intern driver list.");
+    return false;
+  }
+  *status = child.status;
+  return true;
+}
+
+}  // namespace
+
+bool CaptureDriverList(const RunConfig& config, ListOption option, const Str255& interpreter,
+                       Str255* mame_exe_name, Str255* temp_list_name, ListingLayout* layout) {
   if (!platform::FindMameExecutable(config.MamePath, mame_exe_name)) {
     WriteMessage("Mame no encontrado.", "Mame not found.");
     return false;
   }
-  *temp_list_name = MakeTempListName();
-  Str255 arguments;
-  if (BuildCaptureArguments(config.MamePath, *mame_exe_name, *temp_list_name, &arguments, layout)) {
-    platform::RunChildAndWait(interpreter, arguments);
+  *layout = option == ListOption::kCurrent ? ListingLayout::kCurrent : ListingLayout::kClassic;
+  std::uint32_t status = 0;
+  if (!RunMame(config.MamePath, *mame_exe_name, *layout, interpreter, temp_list_name, &status)) return false;
+  if (status != 0 && option == ListOption::kAutomatic && IsEmptyFile(*temp_list_name)) {
+    // MAME since about 0.107 refuses "-listsourcefile" and lists with
+    // "-listsource" instead.
+    RemoveFile(*temp_list_name);
+    *layout = ListingLayout::kCurrent;
+    if (!RunMame(config.MamePath, *mame_exe_name, *layout, interpreter, temp_list_name, &status)) return false;
   }
-  if (!PathExists(*temp_list_name)) {
-    WriteMessage("No se ha podido crear la lista de drivers interna.",
-                 "This program could not create the intern driver list.");
+  if (status != 0) {
+    // Whatever MAME wrote before it failed may be cut short: none of it is
+    // used.
+    RemoveFile(*temp_list_name);
+    const Str255 number(std::to_string(status));
+    WriteMessage("El MAME ha terminado con el estado " + number + " sin dar su lista de drivers.",
+                 "MAME ended with status " + number + " without giving its driver list.");
     return false;
   }
   return true;

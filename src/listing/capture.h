@@ -9,16 +9,25 @@
 #include "listing/listing_index.h"
 #include "text/str255.h"
 
-// Finds "mame*.exe" in the MAME path and has the command interpreter run it
-// into a fresh temporary file; gives the names of both. False, with the
-// reason printed, when MAME or the file is missing afterwards.
-bool CaptureDriverList(const RunConfig& config, ListingLayout layout, const Str255& interpreter,
-                       Str255* mame_exe_name, Str255* temp_list_name);
+// How MAME is asked for its listing: with "-listsourcefile" (classic
+// layout), with "-listsource" (current layout), or first the one and, when
+// MAME refuses it, the other.
+enum class ListOption { kAutomatic, kClassic, kCurrent };
 
-// The layout that the setting "Mame List Option" asks for, letter case
-// ignored: classic for "" and "-listsourcefile", current for "-listsource"
-// and "-ls". False for any other value, which is never run.
-bool ListingLayoutOfOption(const Str255& option, ListingLayout* layout);
+// Finds "mame*.exe" in the MAME path and has the command interpreter run it
+// into a fresh temporary file; gives the names of both and the layout that
+// the file holds. With `kAutomatic`, a MAME that ends with a status other
+// than 0 and lists nothing for "-listsourcefile" is run once more with
+// "-listsource". False, with the reason printed, when MAME or the file is
+// missing afterwards, or when MAME ended with a status other than 0; the
+// file is deleted in that last case.
+bool CaptureDriverList(const RunConfig& config, ListOption option, const Str255& interpreter,
+                       Str255* mame_exe_name, Str255* temp_list_name, ListingLayout* layout);
+
+// The option that the setting "Mame List Option" asks for, letter case
+// ignored: automatic for "", classic for "-listsourcefile", current for
+// "-listsource" and "-ls". False for any other value, which is never run.
+bool ListOptionOfSetting(const Str255& setting, ListOption* option);
 
 // A 12-byte name, 8 letters "." 3 letters, from "A" to "Y", that no entry of
 // the current directory has.

@@ -62,32 +62,33 @@ TEST(BuildCaptureArguments, CurrentVersionsAreRunWithListSource) {
   EXPECT_EQ(arguments.view(), "/c \"\"C:\\my mame\\mame.exe\" -listsource >QHBXKDLA.MEV\"");
 }
 
-TEST(ListingLayoutOfOption, KnownOptionsInAnyCaseAndNothingElse) {
+TEST(ListOptionOfSetting, KnownOptionsInAnyCaseAndNothingElse) {
   struct Case {
-    std::string option;
+    std::string setting;
     bool known;
-    ListingLayout layout;
+    ListOption option;
   };
   const Case cases[] = {
-      {"", true, ListingLayout::kClassic},
-      {"-listsourcefile", true, ListingLayout::kClassic},
-      {"-LISTSOURCEFILE", true, ListingLayout::kClassic},
-      {"-listsource", true, ListingLayout::kCurrent},
-      {"-ListSource", true, ListingLayout::kCurrent},
-      {"-ls", true, ListingLayout::kCurrent},
-      {"-LS", true, ListingLayout::kCurrent},
-      {"-listsource ", false, ListingLayout::kClassic},
-      {"listsource", false, ListingLayout::kClassic},
-      {"-listxml", false, ListingLayout::kClassic},
-      {"-ls & del *.*", false, ListingLayout::kClassic},
+      {"", true, ListOption::kAutomatic},
+      {"-listsourcefile", true, ListOption::kClassic},
+      {"-LISTSOURCEFILE", true, ListOption::kClassic},
+      {"-listsource", true, ListOption::kCurrent},
+      {"-ListSource", true, ListOption::kCurrent},
+      {"-ls", true, ListOption::kCurrent},
+      {"-LS", true, ListOption::kCurrent},
+      {" ", false, ListOption::kAutomatic},
+      {"-listsource ", false, ListOption::kAutomatic},
+      {"listsource", false, ListOption::kAutomatic},
+      {"-listxml", false, ListOption::kAutomatic},
+      {"-ls & del *.*", false, ListOption::kAutomatic},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.option);
-    ListingLayout layout = c.layout == ListingLayout::kClassic ? ListingLayout::kCurrent : ListingLayout::kClassic;
-    EXPECT_EQ(ListingLayoutOfOption(Str255(c.option), &layout), c.known);
-    if (c.known) {
-      EXPECT_EQ(layout, c.layout);
-    }
+    SCOPED_TRACE("\"" + c.setting + "\"");
+    // Set to another value first, so that a wrong or missing store shows.
+    ListOption option = c.option == ListOption::kCurrent ? ListOption::kClassic : ListOption::kCurrent;
+    const ListOption before = option;
+    EXPECT_EQ(ListOptionOfSetting(Str255(c.setting), &option), c.known);
+    EXPECT_EQ(option, c.known ? c.option : before);
   }
 }
 

@@ -255,8 +255,8 @@ std::vector<Str255> EnvironmentEntries() {
   return entries;
 }
 
-void RunChildAndWait(const Str255& program, const Str255& arguments) {
-  if (program.empty()) return;
+ChildResult RunChildAndWait(const Str255& program, const Str255& arguments) {
+  if (program.empty()) return {};
   const std::string native = NativeName(program);
   // The command line is "- " + arguments; the interpreter takes "/c" and the
   // rest of the line as one argument.
@@ -273,6 +273,9 @@ void RunChildAndWait(const Str255& program, const Str255& arguments) {
   char* argv[] = {dash, option.data(), rest.data(), nullptr};
   if (line.substr(0, 3) != "/c ") argv[2] = nullptr;
 
+  // With SIGCHLD ignored, as a parent may leave it across exec, the system
+  // reaps the child itself and its status is lost; the default keeps it.
+  signal(SIGCHLD, SIG_DFL);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t defaults;
@@ -283,10 +286,15 @@ void RunChildAndWait(const Str255& program, const Str255& arguments) {
   pid_t child = 0;
   const int started = posix_spawn(&child, native.c_str(), nullptr, &attributes, argv, environ);
   posix_spawnattr_destroy(&attributes);
-  if (started != 0) return;
+  if (started != 0) return {};
   int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  pid_t waited;
+  while ((waited = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
   }
+  if (waited != child) return {true, kUnknownChildStatus};
+  if (WIFEXITED(status)) return {true, static_cast<std::uint32_t>(WEXITSTATUS(status))};
+  if (WIFSIGNALED(status)) return {true, 128u + static_cast<std::uint32_t>(WTERMSIG(status))};
+  return {true, kUnknownChildStatus};
 }
 
 std::uint32_t TickCount() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -155,7 +156,10 @@ TEST_F(PosixSeamTest, RunChildAndWaitHandsOverTheCommandLine) {
   {
     CurrentDirectory in_cwd(Path("cwd"));
     ASSERT_TRUE(in_cwd.changed());
-    platform::RunChildAndWait(Name("cmd.sh"), "/c \"\"C:\\my mame (old)\\mame.exe\" -listsourcefile >QHBXKDLA.MEV\"");
+    const platform::ChildResult child =
+        platform::RunChildAndWait(Name("cmd.sh"), "/c \"\"C:\\my mame (old)\\mame.exe\" -listsourcefile >QHBXKDLA.MEV\"");
+    EXPECT_TRUE(child.started);
+    EXPECT_EQ(child.status, 0u);
   }
   CloseFile(open_file);
   unsetenv("VELKORAN_FD");
@@ -171,12 +175,39 @@ TEST_F(PosixSeamTest, RunChildAndWaitHandsOverTheCommandLine) {
   EXPECT_NE(out.substr(expected_start.size()), held + "\n") << "the child inherited descriptor " << fd;
 }
 
-TEST_F(PosixSeamTest, RunChildAndWaitWithNothingToStartReturns) {
-  platform::RunChildAndWait("", "/c x");
-  platform::RunChildAndWait(Name("missing.sh"), "/c x");
+TEST_F(PosixSeamTest, RunChildAndWaitGivesTheExitStatus) {
+  // The stand-in ends as its command line says: "exit N", or killed by a
+  // signal.
+  Put("end.sh", "#!/bin/sh\ncase \"$2\" in exit*) exit ${2#exit } ;; *) kill -$2 $$ ;; esac\n");
+  chmod(Path("end.sh").c_str(), 0755);
+  // A parent may leave SIGCHLD ignored; the status must not get lost then.
+  signal(SIGCHLD, SIG_IGN);
+  struct Case {
+    const char* arguments;
+    std::uint32_t status;
+  };
+  const Case cases[] = {
+      {"/c exit 0", 0},
+      {"/c exit 6", 6},
+      {"/c exit 255", 255},
+      {"/c TERM", 128 + SIGTERM},
+      {"/c KILL", 128 + SIGKILL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const platform::ChildResult child = platform::RunChildAndWait(Name("end.sh"), c.arguments);
+    EXPECT_TRUE(child.started);
+    EXPECT_EQ(child.status, c.status);
+  }
+  signal(SIGCHLD, SIG_DFL);
+}
+
+TEST_F(PosixSeamTest, RunChildAndWaitWithNothingToStartSaysSo) {
   Put("plain.txt", "not a program");
-  platform::RunChildAndWait(Name("plain.txt"), "/c x");
-  SUCCEED();
+  for (const Str255& program : {Str255(""), Name("missing.sh"), Name("plain.txt")}) {
+    SCOPED_TRACE(program.view());
+    EXPECT_FALSE(platform::RunChildAndWait(program, "/c x").started);
+  }
 }
 
 TEST_F(PosixSeamTest, ErrorNumbersGiveTheFailuresOfWindows) {

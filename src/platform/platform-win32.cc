@@ -199,8 +199,8 @@ std::vector<Str255> EnvironmentEntries() {
   return entries;
 }
 
-void RunChildAndWait(const Str255& program, const Str255& arguments) {
-  if (program.empty()) return;
+ChildResult RunChildAndWait(const Str255& program, const Str255& arguments) {
+  if (program.empty()) return {};
   const CName c_program(program);
   // CreateProcessA may write into the command line, so it gets its own
   // buffer. The "- " stands where the program name would be.
@@ -219,13 +219,17 @@ void RunChildAndWait(const Str255& program, const Str255& arguments) {
                         /*bInheritHandles=*/FALSE, NORMAL_PRIORITY_CLASS,
                         /*lpEnvironment=*/nullptr, /*lpCurrentDirectory=*/nullptr,
                         &startup, &child)) {
-    return;  // The caller sees the failure in what is missing on disk.
+    return {};
   }
-  ::WaitForSingleObject(child.hProcess, INFINITE);
+  ChildResult result{true, kUnknownChildStatus};
   DWORD exit_code = 0;
-  ::GetExitCodeProcess(child.hProcess, &exit_code);
+  if (::WaitForSingleObject(child.hProcess, INFINITE) == WAIT_OBJECT_0 &&
+      ::GetExitCodeProcess(child.hProcess, &exit_code)) {
+    result.status = static_cast<std::uint32_t>(exit_code);
+  }
   ::CloseHandle(child.hThread);
   ::CloseHandle(child.hProcess);
+  return result;
 }
 
 std::uint32_t TickCount() { return static_cast<std::uint32_t>(::GetTickCount()); }

@@ -71,11 +71,22 @@ bool NamesIgnoreCase();
 // The entries of the environment block, "NAME=value", in their order.
 std::vector<Str255> EnvironmentEntries();
 
+// How a child process ended. `status` is its exit status: on Windows the
+// exit code, on POSIX the status it passed to exit, or 128 + the number of
+// the signal that killed it. A child whose end cannot be learned counts as
+// failed, with status 0xFFFFFFFF.
+struct ChildResult {
+  bool started = false;
+  std::uint32_t status = 0;
+};
+
+inline constexpr std::uint32_t kUnknownChildStatus = 0xFFFFFFFFu;
+
 // Starts `program` with the command line "- " + `arguments`, the tool's
 // environment and working directory, no inherited files, at normal priority,
 // and waits for it without a time limit. A program that cannot be started
-// is no error: the caller only looks at what the child left on disk.
-void RunChildAndWait(const Str255& program, const Str255& arguments);
+// gives `started` false.
+ChildResult RunChildAndWait(const Str255& program, const Str255& arguments);
 
 // Milliseconds from some fixed moment; wraps around.
 std::uint32_t TickCount();

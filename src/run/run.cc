@@ -102,13 +102,15 @@ int RunTool(bool has_argument, const Str255& argument) {
     return kExitMissing;
   }
 
-  ListingLayout layout;
-  if (!ListingLayoutOfOption(Run.Config.MameListOption, &layout)) {
+  ListOption option;
+  if (!ListOptionOfSetting(Run.Config.MameListOption, &option)) {
     WriteMessage("Opci\xA2n de listado del MAME no v\xA0lida: " + Run.Config.MameListOption,
                  "Invalid MAME list option: " + Run.Config.MameListOption);
     return kExitMissing;
   }
-  if (!CaptureDriverList(Run.Config, layout, Run.CommandInterpreter, &Run.MameExeName, &Run.TempListName)) {
+  ListingLayout layout;
+  if (!CaptureDriverList(Run.Config, option, Run.CommandInterpreter, &Run.MameExeName, &Run.TempListName,
+                         &layout)) {
     return kExitMissing;
   }
   Print("");

@@ -115,6 +115,35 @@ TEST_P(CurrentLayout, ReadsTheListingOfListsource) {
   ExpectCommands(s, 1, "..\\mame\\mame.exe", "-listsource");
 }
 
+// Today's MAME with no "Mame List Option": it refuses "-listsourcefile", is
+// asked once more with "-listsource", and the run gives what the same run
+// gives with the option set.
+TEST_P(CurrentLayout, TodaysMameWithoutTheSettingIsAskedTwice) {
+  const CurrentCase& c = GetParam();
+  Scratch s;
+  s.Prepare(c.listing);
+  s.SetMameAnswer(MameAnswer::kToday);
+  s.Write(kJobList, c.jobs);
+  const Result r = s.Run(c.arguments);
+  EXPECT_EQ(r.out, Header() + Lines({""}) + c.out);
+  EXPECT_EQ(r.status, 0);
+  std::vector<std::string> dest;
+  std::vector<std::string> work = ToolFiles();
+  for (const auto& [path, bytes] : c.files) {
+    EXPECT_EQ(s.Read(path), bytes) << path;
+    if (path.rfind("dest/", 0) == 0) dest.push_back(path.substr(5));
+    if (path.rfind("work/", 0) == 0) work.push_back(path.substr(5));
+  }
+  std::sort(work.begin(), work.end());
+  EXPECT_EQ(s.List("dest"), dest);
+  EXPECT_EQ(s.List("work"), work);  // neither internal list is left
+  const std::vector<std::string> lines = s.CommandLines();
+  ASSERT_EQ(lines.size(), 2u) << s.CommandLog();
+  const std::string before = RegexEscaped("- /c ..\\mame\\mame.exe ");
+  EXPECT_TRUE(std::regex_match(lines[0], std::regex(before + "-listsourcefile >" + InternalListPattern()))) << lines[0];
+  EXPECT_TRUE(std::regex_match(lines[1], std::regex(before + "-listsource >" + InternalListPattern()))) << lines[1];
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, CurrentLayout,
     testing::Values(

@@ -279,6 +279,13 @@ std::string NoInternalListLines() {
                 "This program could not create the intern driver list.", ""});
 }
 
+std::string MameFailedLines(const std::string& status) {
+  return Lines({"", "El MAME ha terminado con el estado " + status + " sin dar su lista de drivers.",
+                "MAME ended with status " + status + " without giving its driver list.", ""});
+}
+
+std::string CrashStatus() { return OnWine() ? "3221225477" : "143"; }
+
 std::vector<std::string> ToolFiles() {
   return {"Mame Sublists Job List.tra", "Mame Sublists Names.bd", "velkoran.cfg"};
 }
@@ -378,6 +385,24 @@ void Scratch::InstallMame(const std::string& listing, const std::string& folder,
   MakeDir(folder);
   fs::copy_file(Env("VELKORAN_FAKE_MAME"), Path(folder + "/" + exe), fs::copy_options::overwrite_existing);
   Write(folder + "/listing.txt", listing);
+}
+
+void Scratch::SetMameAnswer(MameAnswer answer, int status, const std::string& folder) const {
+  const std::string number = std::to_string(status);
+  switch (answer) {
+    case MameAnswer::kToday:
+      Write(folder + "/answer.txt", "today\n");
+      break;
+    case MameAnswer::kFails:
+      Write(folder + "/answer.txt", "fails " + number + "\n");
+      break;
+    case MameAnswer::kListsThenFails:
+      Write(folder + "/answer.txt", "lists " + number + "\n");
+      break;
+    case MameAnswer::kCrashes:
+      Write(folder + "/answer.txt", "crashes\n");
+      break;
+  }
 }
 
 void Scratch::WriteConfig(const std::string& mame_path, const std::string& destiny_path,

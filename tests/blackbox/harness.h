@@ -79,6 +79,8 @@ std::string MamePathMissingLines();
 std::string DestinyPathMissingLines();
 std::string MameMissingLines();
 std::string NoInternalListLines();
+// The lines for a MAME that ended with `status` (its decimal digits).
+std::string MameFailedLines(const std::string& status);
 // The tool's own files in work, sorted as Scratch::List gives them.
 std::vector<std::string> ToolFiles();
 // A regex for the internal driver list's name: 8 capitals, ".", 3 capitals,
@@ -103,6 +105,23 @@ std::string ListingLine(const std::string& game, const std::string& driver);
 // the source as given (such as "capcom/cps1.cpp").
 std::string SourceLine(const std::string& game, const std::string& source);
 
+// How the stand-in MAME answers (see Scratch::SetMameAnswer).
+enum class MameAnswer {
+  // As MAME has since about 0.107: "-listsourcefile" is refused with status
+  // 6 and a line on MAME's error output; "-listsource" and "-ls" list.
+  kToday,
+  // Whatever the option: writes nothing, ends with the status given.
+  kFails,
+  // Lists, then ends with the status given.
+  kListsThenFails,
+  // Writes the first half of its listing and is killed; the status the tool
+  // sees is CrashStatus().
+  kCrashes,
+};
+// The status of a stand-in MAME that crashed: 143 (128 + SIGTERM) on POSIX,
+// 3221225477 (0xC0000005, an access violation) under Wine.
+std::string CrashStatus();
+
 class Scratch {
  public:
   Scratch();
@@ -123,6 +142,9 @@ class Scratch {
   // Puts the stand-in MAME, named `exe`, and `listing` into `folder`.
   void InstallMame(const std::string& listing, const std::string& folder = "mame",
                    const std::string& exe = "mame.exe") const;
+  // Makes the stand-in MAME in `folder` answer so in later runs; without a
+  // call it lists for every listing option and ends with status 0.
+  void SetMameAnswer(MameAnswer answer, int status = 0, const std::string& folder = "mame") const;
   // Writes work/velkoran.cfg naming those values after "[config]".
   void WriteConfig(const std::string& mame_path = "..\\mame\\", const std::string& destiny_path = "..\\dest\\",
                    const std::string& extra_lines = "") const;

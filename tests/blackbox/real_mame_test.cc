@@ -1,7 +1,9 @@
 // End to end with the machine's own MAME (Debian's mame package): the tool
-// runs it with "-listsource" through the stand-in interpreter, and every
-// sublist it makes is checked against MAME's answer, read here on its own.
-// Native build only: the Windows build cannot start a Linux MAME.
+// runs it through the stand-in interpreter, with "Mame List Option =
+// -listsource" or with no such setting (MAME then refuses "-listsourcefile"
+// and is asked again with "-listsource"), and every sublist it makes is
+// checked against MAME's answer, read here on its own. Native build only:
+// the Windows build cannot start a Linux MAME.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -112,25 +114,28 @@ void ExpectDestination(const Scratch& s, const std::map<std::string, std::string
   EXPECT_TRUE(wrong.empty()) << "sublists with other games " << FirstNames(wrong);
 }
 
-class RealMame : public testing::Test {
+// The parameter: whether velkoran.cfg sets "Mame List Option = -listsource".
+class RealMame : public testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     if (OnWine()) GTEST_SKIP() << "the Windows build cannot start " << kRealMame;
     if (access(kRealMame, X_OK) != 0) GTEST_SKIP() << kRealMame << " is not installed (Debian package mame)";
     ASSERT_GT(RealListing().drivers.size(), 0u) << kRealMame << " -listsource gave no machine";
-    s_.WriteConfig("..\\mame\\", "..\\dest\\", Lines({"Mame List Option = -listsource"}));
+    s_.WriteConfig("..\\mame\\", "..\\dest\\", GetParam() ? Lines({"Mame List Option = -listsource"}) : "");
     s_.WriteDefaultDataFiles();
     fs::create_symlink(kRealMame, s_.Path("mame/mame.exe"));
   }
 
   Result Run(const std::string& argument) {
     const Result r = s_.Run({argument});
+    std::vector<std::string> options = {"-listsource"};
+    if (!GetParam()) options.insert(options.begin(), "-listsourcefile");
     const std::vector<std::string> commands = s_.CommandLines();
-    EXPECT_EQ(commands.size(), 1u);
-    for (const std::string& command : commands) {
-      EXPECT_TRUE(std::regex_match(
-          command, std::regex(RegexEscaped("- /c ..\\mame\\mame.exe -listsource >") + InternalListPattern())))
-          << command;
+    EXPECT_EQ(commands.size(), options.size());
+    for (std::size_t i = 0; i < commands.size() && i < options.size(); ++i) {
+      EXPECT_TRUE(std::regex_match(commands[i], std::regex(RegexEscaped("- /c ..\\mame\\mame.exe " + options[i] + " >") +
+                                                           InternalListPattern())))
+          << commands[i];
     }
     return r;
   }
@@ -138,7 +143,7 @@ class RealMame : public testing::Test {
   Scratch s_;
 };
 
-TEST_F(RealMame, AllMakesTheSublistOfEveryMachineDriver) {
+TEST_P(RealMame, AllMakesTheSublistOfEveryMachineDriver) {
   const Expected& e = RealListing();
   const std::map<std::string, std::string> display = DisplayNames();
   std::string out = Header() + Lines({""});
@@ -158,7 +163,7 @@ TEST_F(RealMame, AllMakesTheSublistOfEveryMachineDriver) {
   EXPECT_EQ(s_.List("work"), ToolFiles());
 }
 
-TEST_F(RealMame, TheDefaultJobListReportsTheDriversMameLacks) {
+TEST_P(RealMame, TheDefaultJobListReportsTheDriversMameLacks) {
   const Expected& e = RealListing();
   std::string out = Header() + Lines({""});
   std::map<std::string, std::string> wanted;
@@ -178,7 +183,7 @@ TEST_F(RealMame, TheDefaultJobListReportsTheDriversMameLacks) {
   EXPECT_EQ(s_.List("work"), ToolFiles());
 }
 
-TEST_F(RealMame, DriversListHoldsEveryDriverInOrderOfFirstAppearance) {
+TEST_P(RealMame, DriversListHoldsEveryDriverInOrderOfFirstAppearance) {
   const Expected& e = RealListing();
   std::string list;
   for (const std::string& driver : e.drivers) list += driver + "\r\n";
@@ -190,7 +195,7 @@ TEST_F(RealMame, DriversListHoldsEveryDriverInOrderOfFirstAppearance) {
   EXPECT_TRUE(s_.List("dest").empty());
 }
 
-TEST_F(RealMame, ALongDriverNameIsWorkedWhole) {
+TEST_P(RealMame, ALongDriverNameIsWorkedWhole) {
   const Expected& e = RealListing();
   std::string driver;
   for (const std::string& candidate : e.drivers) {
@@ -206,6 +211,11 @@ TEST_F(RealMame, ALongDriverNameIsWorkedWhole) {
   EXPECT_EQ(r.status, 0);
   ExpectDestination(s_, {{driver + ".lst", SublistBytes(e, driver)}});
 }
+
+INSTANTIATE_TEST_SUITE_P(Setting, RealMame, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& param_info) {
+                           return std::string(param_info.param ? "ListSource" : "None");
+                         });
 
 }  // namespace
 }  // namespace bb

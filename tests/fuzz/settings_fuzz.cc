@@ -1,6 +1,6 @@
 // The settings of velkoran.cfg: ApplySettingsLine on every row of the input
 // in turn, then LoadConfig on the input as a whole file, both against a
-// plain model of the key rule and the section search; ListingLayoutOfOption
+// plain model of the key rule and the section search; ListOptionOfSetting
 // on every value and row.
 #include <cstddef>
 #include <cstdint>
@@ -98,19 +98,21 @@ void CheckInvariants(const RunConfig& config) {
   FUZZ_CHECK(config.MameListOption.size() <= fuzz::kLineLimit);
 }
 
-void CheckLayoutOfOption(const Str255& option) {
+void CheckListOption(const Str255& setting) {
   std::string lower;
-  for (const char c : option.view()) lower += Lower(c);
-  const bool classic = lower.empty() || lower == "-listsourcefile";
+  for (const char c : setting.view()) lower += Lower(c);
+  const bool automatic = lower.empty();
+  const bool classic = lower == "-listsourcefile";
   const bool current = lower == "-listsource" || lower == "-ls";
-  // Set to the other layout first, so that a wrong or missing store shows.
-  ListingLayout layout = classic ? ListingLayout::kCurrent : ListingLayout::kClassic;
-  const ListingLayout before = layout;
-  const bool known = ListingLayoutOfOption(option, &layout);
-  FUZZ_CHECK(known == (classic || current));
-  if (classic) FUZZ_CHECK(layout == ListingLayout::kClassic);
-  if (current) FUZZ_CHECK(layout == ListingLayout::kCurrent);
-  if (!known) FUZZ_CHECK(layout == before);
+  // Set to another option first, so that a wrong or missing store shows.
+  ListOption option = current ? ListOption::kClassic : ListOption::kCurrent;
+  const ListOption before = option;
+  const bool known = ListOptionOfSetting(setting, &option);
+  FUZZ_CHECK(known == (automatic || classic || current));
+  if (automatic) FUZZ_CHECK(option == ListOption::kAutomatic);
+  if (classic) FUZZ_CHECK(option == ListOption::kClassic);
+  if (current) FUZZ_CHECK(option == ListOption::kCurrent);
+  if (!known) FUZZ_CHECK(option == before);
 }
 
 // LoadConfig's section search: every line up to and including the first
@@ -145,8 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(Same(config, model));
     CheckInvariants(config);
     if (KeyOf(row.view()) == nullptr) FUZZ_CHECK(Same(config, before));
-    CheckLayoutOfOption(row);
-    CheckLayoutOfOption(config.MameListOption);
+    CheckListOption(row);
+    CheckListOption(config.MameListOption);
   }
 
   fuzz::PutFile("velkoran.cfg", input);

@@ -3,10 +3,23 @@
 // "listing.txt" that lies beside it to standard output, byte for byte; the
 // tests put their fixture listing there.
 //
+// A file "answer.txt" beside it, when there is one, makes it answer
+// otherwise; its first line is one of:
+//   today       as MAME has since about 0.107: "-listsourcefile" is refused
+//               with "Error: unknown option: -listsourcefile" on the error
+//               output and status 6; "-listsource" and "-ls" list
+//   fails N     for every option: writes nothing, ends with status N
+//   lists N     for every listing option: lists, then ends with status N
+//   crashes     for every listing option: writes the first half of the
+//               listing, then is killed (SIGTERM on POSIX; on Windows it
+//               ends with 0xC0000005, an access violation's code)
+//
 // Built with FAKE_MAME_TAKES_THE_JOB_LIST (win_mame_jobdir.exe, for one case
 // under Wine), it first turns the job list of the current folder into a
 // folder, so that the run finds the job list at its start and cannot open it
 // after the capture.
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +49,34 @@ std::string OwnDirectory() {
   return slash == std::string::npos ? std::string() : own.substr(0, slash + 1);
 }
 
+// The whole of a file; false when it cannot be opened.
+bool ReadAll(const std::string& name, std::string* bytes) {
+  std::FILE* file = std::fopen(name.c_str(), "rb");
+  if (file == nullptr) return false;
+  char buffer[65536];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes->append(buffer, got);
+  std::fclose(file);
+  return true;
+}
+
+struct Answer {
+  enum Kind { kNormal, kToday, kFails, kLists, kCrashes } kind = kNormal;
+  int status = 0;
+};
+
+Answer ReadAnswer() {
+  std::string text;
+  if (!ReadAll(OwnDirectory() + "answer.txt", &text)) return {};
+  const std::string word = text.substr(0, text.find_first_of(" \r\n"));
+  const int status = std::atoi(text.c_str() + std::min(text.size(), word.size()));
+  if (word == "today") return {Answer::kToday, 6};
+  if (word == "fails") return {Answer::kFails, status};
+  if (word == "lists") return {Answer::kLists, status};
+  if (word == "crashes") return {Answer::kCrashes, 0};
+  return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,11 +87,17 @@ int main(int argc, char** argv) {
       std::fclose(log);
     }
   }
+  const Answer answer = ReadAnswer();
+  if (answer.kind == Answer::kFails) return answer.status;
   if (argc < 2) return 1;
   const char* option = argv[1];
   if (std::strcmp(option, "-listsourcefile") != 0 && std::strcmp(option, "-listsource") != 0 &&
       std::strcmp(option, "-ls") != 0) {
     return 1;
+  }
+  if (answer.kind == Answer::kToday && std::strcmp(option, "-listsourcefile") == 0) {
+    std::fputs("Error: unknown option: -listsourcefile\n", stderr);
+    return 6;
   }
 #ifdef FAKE_MAME_TAKES_THE_JOB_LIST
   const char* job_list = "Mame Sublists Job List.tra";
@@ -59,11 +106,17 @@ int main(int argc, char** argv) {
 #ifdef _WIN32
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
-  std::FILE* listing = std::fopen((OwnDirectory() + "listing.txt").c_str(), "rb");
-  if (listing == nullptr) return 2;
-  char buffer[65536];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, listing)) > 0) std::fwrite(buffer, 1, got, stdout);
-  std::fclose(listing);
-  return 0;
+  std::string listing;
+  if (!ReadAll(OwnDirectory() + "listing.txt", &listing)) return 2;
+  const std::size_t size = answer.kind == Answer::kCrashes ? listing.size() / 2 : listing.size();
+  std::fwrite(listing.data(), 1, size, stdout);
+  std::fflush(stdout);
+  if (answer.kind == Answer::kCrashes) {
+#ifdef _WIN32
+    ExitProcess(0xC0000005u);
+#else
+    raise(SIGTERM);
+#endif
+  }
+  return answer.kind == Answer::kLists ? answer.status : 0;
 }
