@@ -14,13 +14,12 @@ find_program(MINGW_CXX NAMES ${MINGW_TRIPLET}-g++-posix ${MINGW_TRIPLET}-g++-win
              REQUIRED)
 find_program(MINGW_CC NAMES ${MINGW_TRIPLET}-gcc-posix ${MINGW_TRIPLET}-gcc-win32 ${MINGW_TRIPLET}-gcc
              REQUIRED)
-find_program(MINGW_RC NAMES ${MINGW_TRIPLET}-windres)
+# The resource compiler of the executable's version resource and manifest.
+find_program(MINGW_RC NAMES ${MINGW_TRIPLET}-windres REQUIRED)
 
 set(CMAKE_C_COMPILER ${MINGW_CC})
 set(CMAKE_CXX_COMPILER ${MINGW_CXX})
-if(MINGW_RC)
-  set(CMAKE_RC_COMPILER ${MINGW_RC})
-endif()
+set(CMAKE_RC_COMPILER ${MINGW_RC})
 
 set(CMAKE_FIND_ROOT_PATH /usr/${MINGW_TRIPLET})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

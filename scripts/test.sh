@@ -4,6 +4,9 @@
 #   build-asan/     the same under Clang with AddressSanitizer and UBSan
 #   build-windows/  velkoran.exe, cross-compiled with MinGW-w64, whose
 #                   black-box run goes through Wine from build/
+#   the release     scripts/release-check.sh: the zip of scripts/release.sh
+#                   built twice from clean clones of HEAD and compared, its
+#                   velkoran.exe run through the black-box suite under Wine
 #   build-fuzz/     the libFuzzer targets, run for 15 seconds each last
 #                   (scripts/fuzz.sh), after "-all" of build-asan's tool
 #                   over a listing of 1,000,000 lines (fuzz.sh --large)
@@ -36,6 +39,7 @@ WINEDEBUG=-all wineserver -p
 status=0
 (cd build-asan && ctest --no-tests=error --output-on-failure -j "$jobs") || status=1
 (cd build && ctest --no-tests=error --output-on-failure -j "$jobs") || status=1
+bash scripts/release-check.sh || status=1
 wineserver -k 2>/dev/null || true
 bash scripts/fuzz.sh --large || status=1
 bash scripts/fuzz.sh 15 || status=1

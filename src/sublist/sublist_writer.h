@@ -11,8 +11,8 @@
 #include "text/str255.h"
 
 // The line that names the tool and its version: the console's banner and the
-// second line of every sublist.
-inline constexpr std::string_view kTitleLine = "Velkoran - RomCenter sublists for MAME v1.66";
+// second line of every sublist. VELKORAN_VERSION is the build's version.
+inline constexpr std::string_view kTitleLine = "Velkoran - RomCenter sublists for MAME v" VELKORAN_VERSION;
 
 // What the sublists of a run are made from.
 struct SublistSources {
