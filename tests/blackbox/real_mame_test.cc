@@ -121,8 +121,22 @@ class RealMame : public testing::TestWithParam<bool> {
     if (OnWine()) GTEST_SKIP() << "the Windows build cannot start " << kRealMame;
     if (access(kRealMame, X_OK) != 0) GTEST_SKIP() << kRealMame << " is not installed (Debian package mame)";
     ASSERT_GT(RealListing().drivers.size(), 0u) << kRealMame << " -listsource gave no machine";
-    s_.WriteConfig("..\\mame\\", "..\\dest\\", GetParam() ? Lines({"Mame List Option = -listsource"}) : "");
-    s_.WriteDefaultDataFiles();
+    if (GetParam()) {
+      s_.WriteConfig("..\\mame\\", "..\\dest\\", Lines({"Mame List Option = -listsource"}));
+      s_.WriteDefaultDataFiles();
+    } else {
+      // As a new user would: the files the tool writes on first use, with
+      // only the two folders filled in.
+      ASSERT_EQ(s_.Run({}).status, 0);
+      std::string config = s_.Read("work/velkoran.cfg");
+      for (const auto& [key, folder] : {std::pair<std::string, std::string>{"Mame Path = ", "..\\mame\\"},
+                                          {"Destiny Path = ", "..\\dest\\"}}) {
+        const std::size_t at = config.find(key + "\r\n");
+        ASSERT_NE(at, std::string::npos) << key;
+        config.insert(at + key.size(), folder);
+      }
+      s_.Write("work/velkoran.cfg", config);
+    }
     fs::create_symlink(kRealMame, s_.Path("mame/mame.exe"));
   }
 
