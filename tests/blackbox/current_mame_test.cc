@@ -93,13 +93,9 @@ void PrintTo(const CurrentCase& c, std::ostream* os) { *os << c.what; }
 
 class CurrentLayout : public testing::TestWithParam<CurrentCase> {};
 
-TEST_P(CurrentLayout, ReadsTheListingOfListsource) {
-  const CurrentCase& c = GetParam();
-  Scratch s;
-  s.Prepare(c.listing);
-  s.WriteConfig("..\\mame\\", "..\\dest\\", OptionLine("-listsource"));
-  s.Write(kJobList, c.jobs);
-  const Result r = s.Run(c.arguments);
+// The run printed the case's lines and ended with 0, and left exactly the
+// case's files: no internal list stays in work.
+void ExpectOutcome(const Scratch& s, const CurrentCase& c, const Result& r) {
   EXPECT_EQ(r.out, Header() + Lines({""}) + c.out);
   EXPECT_EQ(r.status, 0);
   std::vector<std::string> dest;
@@ -112,6 +108,16 @@ TEST_P(CurrentLayout, ReadsTheListingOfListsource) {
   std::sort(work.begin(), work.end());
   EXPECT_EQ(s.List("dest"), dest);
   EXPECT_EQ(s.List("work"), work);
+}
+
+TEST_P(CurrentLayout, ReadsTheListingOfListsource) {
+  const CurrentCase& c = GetParam();
+  Scratch s;
+  s.Prepare(c.listing);
+  s.WriteConfig("..\\mame\\", "..\\dest\\", OptionLine("-listsource"));
+  s.Write(kJobList, c.jobs);
+  const Result r = s.Run(c.arguments);
+  ExpectOutcome(s, c, r);
   ExpectCommands(s, 1, "..\\mame\\mame.exe", "-listsource");
 }
 
@@ -125,18 +131,7 @@ TEST_P(CurrentLayout, TodaysMameWithoutTheSettingIsAskedTwice) {
   s.SetMameAnswer(MameAnswer::kToday);
   s.Write(kJobList, c.jobs);
   const Result r = s.Run(c.arguments);
-  EXPECT_EQ(r.out, Header() + Lines({""}) + c.out);
-  EXPECT_EQ(r.status, 0);
-  std::vector<std::string> dest;
-  std::vector<std::string> work = ToolFiles();
-  for (const auto& [path, bytes] : c.files) {
-    EXPECT_EQ(s.Read(path), bytes) << path;
-    if (path.rfind("dest/", 0) == 0) dest.push_back(path.substr(5));
-    if (path.rfind("work/", 0) == 0) work.push_back(path.substr(5));
-  }
-  std::sort(work.begin(), work.end());
-  EXPECT_EQ(s.List("dest"), dest);
-  EXPECT_EQ(s.List("work"), work);  // neither internal list is left
+  ExpectOutcome(s, c, r);
   const std::vector<std::string> lines = s.CommandLines();
   ASSERT_EQ(lines.size(), 2u) << s.CommandLog();
   const std::string before = RegexEscaped("- /c ..\\mame\\mame.exe ");
