@@ -389,20 +389,14 @@ void Scratch::InstallMame(const std::string& listing, const std::string& folder,
 
 void Scratch::SetMameAnswer(MameAnswer answer, int status, const std::string& folder) const {
   const std::string number = std::to_string(status);
+  std::string line;
   switch (answer) {
-    case MameAnswer::kToday:
-      Write(folder + "/answer.txt", "today\n");
-      break;
-    case MameAnswer::kFails:
-      Write(folder + "/answer.txt", "fails " + number + "\n");
-      break;
-    case MameAnswer::kListsThenFails:
-      Write(folder + "/answer.txt", "lists " + number + "\n");
-      break;
-    case MameAnswer::kCrashes:
-      Write(folder + "/answer.txt", "crashes\n");
-      break;
+    case MameAnswer::kToday: line = "today"; break;
+    case MameAnswer::kFails: line = "fails " + number; break;
+    case MameAnswer::kListsThenFails: line = "lists " + number; break;
+    case MameAnswer::kCrashes: line = "crashes"; break;
   }
+  Write(folder + "/answer.txt", line + "\n");
 }
 
 void Scratch::WriteConfig(const std::string& mame_path, const std::string& destiny_path,
