@@ -1,6 +1,7 @@
 // Bounded byte strings. Every text of the tool lives in one of these: storing
 // or joining keeps the first N bytes and drops the rest, so no caller can
-// build a longer text by accident.
+// build a longer text by accident. Text is UTF-8, and a cut never splits a
+// letter: one whose bytes the limit falls into is dropped whole.
 #ifndef VELKORAN_TEXT_STR255_H_
 #define VELKORAN_TEXT_STR255_H_
 
@@ -9,6 +10,8 @@
 #include <cstring>
 #include <string_view>
 #include <type_traits>
+
+#include "text/utf8.h"
 
 template <std::size_t N>
 class BoundedText {
@@ -39,10 +42,16 @@ class BoundedText {
   constexpr char operator[](std::size_t i) const { return bytes_[i]; }
   constexpr char back() const { return bytes_[length_ - 1]; }
 
-  // Appends what still fits; the rest is dropped.
+  // Appends what still fits; the rest is dropped, from the first letter
+  // that does not fit whole (which may have begun in the text held).
   constexpr BoundedText& Append(std::string_view text) {
-    const std::size_t room = N - length_;
-    const std::size_t take = std::min(room, text.size());
+    std::size_t take = text.size();
+    if (take > N - length_) {
+      const std::size_t end = CutOfJoined(text);
+      if (end < length_) length_ = end;
+      // Never more than the text or the room, as the compiler cannot see.
+      take = std::min({end - length_, text.size(), N - length_});
+    }
     if (std::is_constant_evaluated()) {
       for (std::size_t i = 0; i < take; ++i) bytes_[length_ + i] = text[i];
     } else if (take != 0) {
@@ -77,6 +86,18 @@ class BoundedText {
   }
 
  private:
+  // Where the joined text of what is held and `text` is cut at N bytes: the
+  // letters around the limit, at most 3 bytes either side, decide it.
+  constexpr std::size_t CutOfJoined(std::string_view text) const {
+    const std::size_t start = N < 3 ? 0 : N - 3;
+    char window[6] = {};
+    std::size_t size = 0;
+    for (std::size_t i = start; i < N + 3 && i < length_ + text.size(); ++i) {
+      window[size++] = i < length_ ? bytes_[i] : text[i - length_];
+    }
+    return start + LetterSafeCut(std::string_view(window, size), N - start);
+  }
+
   std::size_t length_ = 0;
   char bytes_[N];  // only the first length_ bytes are ever read
 };

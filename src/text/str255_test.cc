@@ -37,3 +37,25 @@ TEST(Str255, SmallerCapacityKeepsItsFirstBytes) {
   EXPECT_EQ(name.view(), "longdriv");
   EXPECT_EQ(Str255(name) + ".lst", "longdriv.lst");
 }
+
+TEST(Str255, CutsNeverSplitALetter) {
+  const std::string a253(253, 'a');
+  const std::string a254(254, 'a');
+  const std::string n = "\xC3\xB1";  // two bytes
+  // Storing: the limit falls inside the last "ñ", which is dropped whole.
+  const std::string ends_inside = a254 + n;
+  EXPECT_EQ(Str255(ends_inside).view(), a254);
+  // Joining: a three-byte letter that begins in the text held.
+  const std::string lead = a253 + "\xE3";
+  Str255 joined(lead);
+  joined += "\x82\xAB" "b";
+  EXPECT_EQ(joined.view(), a253);
+  // A letter that just fits stays, and bytes that form no letter are cut
+  // where the limit falls.
+  const std::string fits = a253 + n + "x";
+  EXPECT_EQ(Str255(fits).view(), a253 + n);
+  const std::string oem = a254 + "\xA2\xA2";
+  EXPECT_EQ(Str255(oem).view(), a254 + "\xA2");
+  const BoundedText<8> driver(std::string_view("se\xC3\xB1ores\xC3\xB1"));
+  EXPECT_EQ(driver.view(), "se\xC3\xB1ores");
+}
