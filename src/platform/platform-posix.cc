@@ -199,6 +199,20 @@ FileHandle StandardOutput() {
   return FileHandle{STDOUT_FILENO};
 }
 
+bool IsConsoleWindow(FileHandle) { return false; }
+
+IoResult WriteConsoleWindow(FileHandle, std::u16string_view) { return {IoStatus::kInvalidHandle, 0}; }
+
+const CodePage& AnsiCodePage() { return Windows1252(); }
+
+const CodePage& ConsoleCodePage() { return CodePage850(); }
+
+bool FirstArgument(int argc, char** argv, Str255* argument) {
+  if (argc < 2) return false;
+  *argument = Str255(argv[1]);
+  return true;
+}
+
 bool EntryExists(const Str255& name) {
   if (name.empty()) return false;
   struct stat info;

@@ -1,6 +1,8 @@
-// The seam on Win32: the ANSI file, directory-search and process services of
-// kernel32. Names pass through byte for byte, in the current ANSI code page;
-// nothing is converted.
+// The seam on Win32: the wide file, directory-search, console and process
+// services of kernel32. Names arrive in UTF-8 and reach the system in UTF-16;
+// a byte that begins no valid UTF-8 letter (only MAME's listing, which is
+// never decoded, can give one) is a byte of the ANSI code page, as the ANSI
+// services would take it. Names from the system come back in UTF-8.
 #include "platform/platform.h"
 
 #ifndef NOMINMAX
@@ -12,23 +14,55 @@
 #include <windows.h>
 
 #include <cstring>
+#include <string>
+
+// The C runtime's own split of the wide command line into arguments: the
+// rules by which main's arguments are split.
+extern "C" {
+struct VelkoranStartupInfo {
+  int new_mode;
+};
+int __cdecl __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** environment, int expand_wildcards,
+                           VelkoranStartupInfo* startup);
+}
 
 namespace platform {
 namespace {
 
-// A Str255 as the NUL-terminated string that the A services take. A NUL byte
-// inside the text ends the name there.
-class CName {
- public:
-  explicit CName(const Str255& text) {
-    std::memcpy(bytes_, text.data(), text.size());
-    bytes_[text.size()] = '\0';
+// A single-byte code page of the system, read once.
+CodePage SystemCodePage(UINT code_page) {
+  CodePage page{};
+  for (int byte = 0; byte < 256; ++byte) {
+    const char narrow = static_cast<char>(byte);
+    wchar_t wide = 0;
+    // A byte that stands for no letter alone (a lead byte of a double-byte
+    // page) is U+FFFD.
+    if (::MultiByteToWideChar(code_page, 0, &narrow, 1, &wide, 1) != 1) wide = 0xFFFD;
+    page.letters[byte] = static_cast<char16_t>(wide);
   }
-  const char* get() const { return bytes_; }
+  return page;
+}
+
+// A Str255 as the NUL-terminated UTF-16 name that the wide services take. A
+// NUL inside the text ends the name there.
+class WideName {
+ public:
+  explicit WideName(const Str255& text) : WideName(text.view()) {}
+  explicit WideName(std::string_view text) {
+    const std::u16string units = ToUtf16(text, AnsiCodePage());
+    wide_.assign(units.begin(), units.end());
+  }
+  const wchar_t* get() const { return wide_.c_str(); }
+  wchar_t* data() { return wide_.data(); }
 
  private:
-  char bytes_[Str255::kCapacity + 1];
+  std::wstring wide_;
 };
+
+Str255 FromWide(const wchar_t* text) {
+  const std::wstring_view wide(text);
+  return Str255(FromUtf16(std::u16string(wide.begin(), wide.end())));
+}
 
 HANDLE ToHandle(FileHandle file) {
   return reinterpret_cast<HANDLE>(file.value);
@@ -73,20 +107,20 @@ IoResult LastError() { return FromErrorCode(::GetLastError()); }
 bool IsUnopened(FileHandle file) { return file.value == -1; }
 
 IoResult Open(const Str255& name, DWORD access, DWORD disposition, FileHandle* file) {
-  const CName c_name(name);
+  const WideName wide(name);
   // Share mode 0: no other process may open the file while it is open here,
   // and the open fails (sharing violation) while another process holds it.
   // CREATE_ALWAYS fails the same way before it empties a held file.
-  HANDLE handle = ::CreateFileA(c_name.get(), access, 0, nullptr, disposition,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle = ::CreateFileW(wide.get(), access, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return LastError();
   file->value = reinterpret_cast<std::intptr_t>(handle);
   return IoResult{};
 }
 
 // One directory search, closed again at once. Gives false when nothing matches.
-bool FindFirst(const char* pattern, WIN32_FIND_DATAA* found) {
-  HANDLE search = ::FindFirstFileA(pattern, found);
+bool FindFirst(const Str255& pattern, WIN32_FIND_DATAW* found) {
+  const WideName wide(pattern);
+  HANDLE search = ::FindFirstFileW(wide.get(), found);
   if (search == INVALID_HANDLE_VALUE) return false;
   ::FindClose(search);
   return true;
@@ -147,11 +181,47 @@ FileHandle StandardOutput() {
   return FileHandle{reinterpret_cast<std::intptr_t>(handle)};
 }
 
+bool IsConsoleWindow(FileHandle file) {
+  if (IsUnopened(file) || file.value == 0) return false;
+  DWORD mode = 0;
+  return ::GetFileType(ToHandle(file)) == FILE_TYPE_CHAR && ::GetConsoleMode(ToHandle(file), &mode);
+}
+
+IoResult WriteConsoleWindow(FileHandle file, std::u16string_view text) {
+  while (!text.empty()) {
+    const DWORD chunk = text.size() > 16384 ? 16384 : static_cast<DWORD>(text.size());
+    DWORD written = 0;
+    if (!::WriteConsoleW(ToHandle(file), text.data(), chunk, &written, nullptr)) return LastError();
+    if (written == 0) return FromErrorCode(ERROR_HANDLE_DISK_FULL);
+    text.remove_prefix(written);
+  }
+  return IoResult{};
+}
+
+const CodePage& AnsiCodePage() {
+  static const CodePage page = SystemCodePage(CP_ACP);
+  return page;
+}
+
+const CodePage& ConsoleCodePage() {
+  static const CodePage page = SystemCodePage(CP_OEMCP);
+  return page;
+}
+
+bool FirstArgument(int, char**, Str255* argument) {
+  int count = 0;
+  wchar_t** arguments = nullptr;
+  wchar_t** environment = nullptr;
+  VelkoranStartupInfo startup{0};
+  if (__wgetmainargs(&count, &arguments, &environment, 0, &startup) < 0 || count < 2) return false;
+  *argument = FromWide(arguments[1]);
+  return true;
+}
+
 bool EntryExists(const Str255& name) {
   if (name.empty()) return false;
-  const CName c_name(name);
-  WIN32_FIND_DATAA found;
-  return FindFirst(c_name.get(), &found);
+  WIN32_FIND_DATAW found;
+  return FindFirst(name, &found);
 }
 
 bool DirectoryExists(const Str255& path) {
@@ -160,62 +230,51 @@ bool DirectoryExists(const Str255& path) {
   // found) for a missing directory, a missing drive and a path that names a
   // file. A drive root ("C:\nul") and "nul" alone, the current directory,
   // succeed.
-  const CName pattern(path + "nul");
-  WIN32_FIND_DATAA found;
-  return FindFirst(pattern.get(), &found);
+  WIN32_FIND_DATAW found;
+  return FindFirst(path + "nul", &found);
 }
 
 bool FindMameExecutable(const Str255& path, Str255* name) {
-  // FindFirstFileA takes no attribute mask: entries of every kind, the
+  // The search takes no attribute mask: entries of every kind, the
   // directories included, are yielded.
-  const CName pattern(path + "mame*.exe");
-  WIN32_FIND_DATAA found;
-  if (!FindFirst(pattern.get(), &found)) return false;
-  *name = Str255(std::string_view(found.cFileName));
+  WIN32_FIND_DATAW found;
+  if (!FindFirst(path + "mame*.exe", &found)) return false;
+  *name = FromWide(found.cFileName);
   return true;
 }
 
 bool Rename(const Str255& from, const Str255& to) {
-  const CName c_from(from);
-  const CName c_to(to);
-  return ::MoveFileA(c_from.get(), c_to.get()) != 0;
+  return ::MoveFileW(WideName(from).get(), WideName(to).get()) != 0;
 }
 
-bool Delete(const Str255& name) {
-  const CName c_name(name);
-  return ::DeleteFileA(c_name.get()) != 0;
-}
+bool Delete(const Str255& name) { return ::DeleteFileW(WideName(name).get()) != 0; }
 
 bool NamesIgnoreCase() { return true; }
 
 std::vector<Str255> EnvironmentEntries() {
   std::vector<Str255> entries;
-  LPCH block = ::GetEnvironmentStringsA();
+  LPWCH block = ::GetEnvironmentStringsW();
   if (block == nullptr) return entries;
-  for (const char* entry = block; *entry != '\0'; entry += std::strlen(entry) + 1) {
-    entries.emplace_back(std::string_view(entry));
+  for (const wchar_t* entry = block; *entry != L'\0'; entry += std::wcslen(entry) + 1) {
+    entries.push_back(FromWide(entry));
   }
-  ::FreeEnvironmentStringsA(block);
+  ::FreeEnvironmentStringsW(block);
   return entries;
 }
 
 ChildResult RunChildAndWait(const Str255& program, const Str255& arguments) {
   if (program.empty()) return {};
-  const CName c_program(program);
-  // CreateProcessA may write into the command line, so it gets its own
+  const WideName wide_program(program);
+  // CreateProcessW may write into the command line, so it gets its own
   // buffer. The "- " stands where the program name would be.
-  char command_line[2 + Str255::kCapacity + 1];
-  command_line[0] = '-';
-  command_line[1] = ' ';
-  std::memcpy(command_line + 2, arguments.data(), arguments.size());
-  command_line[2 + arguments.size()] = '\0';
+  WideName command_line("- " + std::string(arguments.view()));
 
-  STARTUPINFOA startup;
+  STARTUPINFOW startup;
   std::memset(&startup, 0, sizeof startup);
   startup.cb = sizeof startup;
   PROCESS_INFORMATION child;
   std::memset(&child, 0, sizeof child);
-  if (!::CreateProcessA(c_program.get(), command_line, nullptr, nullptr,
+  if (!::CreateProcessW(wide_program.get(), command_line.data(), nullptr, nullptr,
                         /*bInheritHandles=*/FALSE, NORMAL_PRIORITY_CLASS,
                         /*lpEnvironment=*/nullptr, /*lpCurrentDirectory=*/nullptr,
                         &startup, &child)) {

@@ -1,14 +1,17 @@
 // The one seam between the tool and the operating system. Everything above
 // it is portable; platform-posix.cc and platform-win32.cc implement it.
 // Names are given exactly as the tool holds them (Windows style, "\" as the
-// directory separator); each implementation maps them for its file system.
+// directory separator, UTF-8); each implementation maps them for its file
+// system, and gives names and text from the system back in UTF-8.
 #ifndef VELKORAN_PLATFORM_PLATFORM_H_
 #define VELKORAN_PLATFORM_PLATFORM_H_
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
+#include "text/encoding.h"
 #include "text/str255.h"
 
 namespace platform {
@@ -50,6 +53,21 @@ IoResult Write(FileHandle file, const void* buffer, std::size_t size);
 IoResult Close(FileHandle file);
 // Standard output, which the tool never closes.
 FileHandle StandardOutput();
+// Whether `file` is a console window, which takes text as letters
+// (WriteConsoleWindow) rather than bytes.
+bool IsConsoleWindow(FileHandle file);
+IoResult WriteConsoleWindow(FileHandle file, std::u16string_view text);
+
+// The single-byte code pages of this system: the one that old text files
+// were written in (Windows: the ANSI code page; POSIX: Windows-1252), and
+// the one of the console (Windows: the OEM code page; POSIX: 850).
+const CodePage& AnsiCodePage();
+const CodePage& ConsoleCodePage();
+
+// The tool's first command-line argument, in UTF-8; false when there is
+// none. `argc` and `argv` are main's (Windows reads its wide command line
+// instead, split by the C runtime's rules).
+bool FirstArgument(int argc, char** argv, Str255* argument);
 
 // Whether the directory search finds an entry (file or directory) of that
 // name. False for the empty name.

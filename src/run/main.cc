@@ -21,8 +21,9 @@
 
 int main(int argc, char** argv) {
   std::set_new_handler(FatalOutOfMemory);
-  const bool has_argument = argc > 1;
-  const int status = RunTool(has_argument, has_argument ? Str255(argv[1]) : Str255());
+  Str255 argument;
+  const bool has_argument = platform::FirstArgument(argc, argv, &argument);
+  const int status = RunTool(has_argument, argument);
 #ifdef VELKORAN_LEAK_CHECKED
   __lsan_do_leak_check();
 #endif
