@@ -83,7 +83,7 @@ void ApplySettingsLine(RunConfig& config, const Str255& line) {
 void LoadConfig(RunConfig& config) {
   config = RunConfig{};
   LineFile file;
-  if (!TryOpenForReading(file, kConfigFileName)) {
+  if (!TryOpenUserFile(file, kConfigFileName)) {
     WriteDefaultConfig();
     return;
   }

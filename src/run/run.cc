@@ -60,7 +60,7 @@ RunMode ChooseMode(bool has_argument, const Str255& argument) {
 
 void WorkJobList(SublistSources& sources) {
   LineFile jobs;
-  if (!TryOpenForReading(jobs, kJobListName)) return;
+  if (!TryOpenUserFile(jobs, kJobListName)) return;
   MakeJobSublists(sources, jobs);
   CloseFile(jobs);
   WriteMessage("Todas las sublistas de la lista de trabajo creadas...", "All sublists of the job list created...");
@@ -135,7 +135,7 @@ int RunTool(bool has_argument, const Str255& argument) {
       break;
     case RunMode::SingleDriver:
       Run.DriverName = ToLowerAscii(
-          layout == ListingLayout::kClassic ? Str255(argument.view().substr(0, kClassicDriverNameSize)) : argument);
+          layout == ListingLayout::kClassic ? Str255(ClassicDriverName(argument.view())) : argument);
       WorkSingleDriver(sources);
       break;
   }

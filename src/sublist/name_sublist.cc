@@ -28,7 +28,7 @@ void LoadNamesDatabase(NamesDatabase& names) {
   if (names.loaded) return;
   names.loaded = true;
   LineFile file;
-  if (!TryOpenForReading(file, kNamesDatabaseName)) return;
+  if (!TryOpenUserFile(file, kNamesDatabaseName)) return;
   names.opened = true;
   while (!AtEndOfFile(file)) {
     Str255 key;

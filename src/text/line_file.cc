@@ -1,8 +1,11 @@
 #include "text/line_file.h"
 
 #include <cstring>
+#include <string>
 
+#include "text/encoding.h"
 #include "text/fatal.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -50,9 +53,20 @@ bool Refill(LineFile& file) {
   return got != 0;
 }
 
+// The console's lines in the form its kind of output takes.
+platform::IoResult WriteToConsole(platform::FileHandle handle, std::string_view text) {
+  if (platform::IsConsoleWindow(handle)) {
+    return platform::WriteConsoleWindow(handle, ToUtf16(text, platform::ConsoleCodePage()));
+  }
+  const std::string bytes = ToCodePage(text, platform::ConsoleCodePage());
+  return platform::Write(handle, bytes.data(), bytes.size());
+}
+
 void Flush(LineFile& file) {
   if (file.position == 0) return;
-  const platform::IoResult result = platform::Write(file.handle, file.buffer.get(), file.position);
+  const platform::IoResult result =
+      file.console ? WriteToConsole(file.handle, std::string_view(file.buffer.get(), file.position))
+                   : platform::Write(file.handle, file.buffer.get(), file.position);
   file.position = 0;
   if (!result.ok()) FatalError(result);
 }
@@ -83,6 +97,24 @@ void OpenForReading(LineFile& file, const Str255& name) {
 }
 
 bool TryOpenForReading(LineFile& file, const Str255& name) { return Open(file, name).ok(); }
+
+bool TryOpenUserFile(LineFile& file, const Str255& name) {
+  if (!Open(file, name).ok()) return false;
+  std::string bytes;
+  while (Refill(file)) {
+    bytes.append(file.buffer.get() + file.position, file.filled - file.position);
+    file.position = file.filled;
+  }
+  const std::string text = DecodeUserText(bytes, platform::AnsiCodePage());
+  // The text takes the place of the file's bytes: lines are read from it.
+  file.buffer = std::make_unique_for_overwrite<char[]>(text.size() + 1);
+  file.capacity = text.size() + 1;
+  std::memcpy(file.buffer.get(), text.data(), text.size());
+  file.position = 0;
+  file.filled = text.size();
+  file.drained = true;
+  return true;
+}
 
 void CreateForWriting(LineFile& file, const Str255& name) {
   platform::FileHandle handle;
@@ -123,7 +155,7 @@ std::string_view ReadLineView(LineFile& file, Str255& held) {
       const std::size_t length = static_cast<std::size_t>(end - start);
       file.position += length + 1;
       if (*end == '\r' && end[1] == '\n') ++file.position;
-      return std::string_view(start, std::min(length, Str255::kCapacity));
+      return std::string_view(start, LetterSafeCut(std::string_view(start, length), Str255::kCapacity));
     }
   }
   held = ReadLine(file);
@@ -181,8 +213,11 @@ LineFile& Console() {
     file.console = true;
     file.handle = platform::StandardOutput();
     file.state = LineFile::State::kWriting;
-    file.buffer = std::make_unique_for_overwrite<char[]>(512);
-    file.capacity = 512;
+    // Room for the longest group of lines written together (four of 255
+    // bytes and their ends), so that a letter is never split between two
+    // writes.
+    file.buffer = std::make_unique_for_overwrite<char[]>(2048);
+    file.capacity = 2048;
     return file;
   }();
   return console;

@@ -31,6 +31,10 @@ struct LineFile {
 
 void OpenForReading(LineFile& file, const Str255& name);
 bool TryOpenForReading(LineFile& file, const Str255& name);
+// TryOpenForReading for a file that users edit: its whole text is read and
+// decoded into UTF-8 at once (DecodeUserText, with the system's legacy code
+// page), and the lines are read from that. A failure to read is fatal.
+bool TryOpenUserFile(LineFile& file, const Str255& name);
 void CreateForWriting(LineFile& file, const Str255& name);
 Str255 ReadLine(LineFile& file);
 // ReadLine without the copy where it can: the line is a view of the file's
@@ -45,7 +49,11 @@ void WriteLine(LineFile& file, const Str255& text);
 void WriteEndedLines(LineFile& file, std::string_view lines);
 void CloseFile(LineFile& file);
 
-// Standard output, open for writing for the whole run.
+// Standard output, open for writing for the whole run. Its lines are UTF-8
+// and go out as the console takes them: a console window gets the letters
+// themselves; a file or a pipe gets bytes of the console's code page, a
+// letter that the page lacks as "?", and bytes that begin no valid UTF-8
+// letter (the OEM bytes of the tool's own texts among them) as they stand.
 LineFile& Console();
 
 // Lines on the console that are written out together, with one write:
