@@ -19,7 +19,36 @@ bool IsDotsComponent(std::string_view component) {
   return dots >= 2;
 }
 
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+bool SameLetters(std::string_view text, std::string_view lower) {
+  if (text.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (Lower(text[i]) != lower[i]) return false;
+  }
+  return true;
+}
+
+// The number of a COM or LPT port: a digit 1 to 9, or a superscript one,
+// two or three, in UTF-8 or as a byte of the ANSI code page.
+bool IsPortNumber(std::string_view text) {
+  if (text.size() == 1) return (text[0] >= '1' && text[0] <= '9') || text == "\xB9" || text == "\xB2" || text == "\xB3";
+  return text == "\xC2\xB9" || text == "\xC2\xB2" || text == "\xC2\xB3";
+}
+
 }  // namespace
+
+bool IsDeviceName(std::string_view component) {
+  while (!component.empty() && (component.back() == ' ' || component.back() == '.')) component.remove_suffix(1);
+  std::string_view base = component.substr(0, component.find('.'));
+  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+  for (const std::string_view device : {"con", "prn", "aux", "nul"}) {
+    if (SameLetters(base, device)) return true;
+  }
+  if (base.size() < 4) return false;
+  const std::string_view port = base.substr(0, 3);
+  return (SameLetters(port, "com") || SameLetters(port, "lpt")) && IsPortNumber(base.substr(3));
+}
 
 bool StaysInFolder(std::string_view name) {
   if (!name.empty() && IsSeparator(name.front())) return false;
@@ -29,6 +58,7 @@ bool StaysInFolder(std::string_view name) {
     std::size_t end = start;
     while (end < name.size() && !IsSeparator(name[end])) ++end;
     if (IsDotsComponent(name.substr(start, end - start))) return false;
+    if (end == name.size() && IsDeviceName(name.substr(start))) return false;
     start = end + 1;
   }
   return true;

@@ -15,9 +15,17 @@
 //  - holds a NUL byte (the system would end the name there);
 //  - has a component made of two or more dots, blanks aside ("..", "...",
 //    ".. "): Windows drops a component's trailing dots and blanks, so each
-//    of these can name the parent.
+//    of these can name the parent;
+//  - ends in a Windows device name (IsDeviceName), which names a device in
+//    every folder.
 // The empty name stays: it names the folder itself.
 bool StaysInFolder(std::string_view name);
+
+// Whether Windows takes the last component of a name for a device: CON, PRN,
+// AUX, NUL, COM1 to COM9, LPT1 to LPT9, or COM or LPT followed by "¹", "²"
+// or "³", in any letter case, with or without an extension, and with
+// blanks or dots at its end, or blanks before the extension.
+bool IsDeviceName(std::string_view component);
 
 // `folder` + `name` into `*path`, cut at 255 bytes as every text is. False
 // when the name, as it stands in `*path` after the cut, leaves the folder.

@@ -24,6 +24,23 @@ TEST(StaysInFolder, NamesInsideAndWaysOut) {
   for (const std::string& name : outside) EXPECT_FALSE(StaysInFolder(name)) << name;
 }
 
+TEST(StaysInFolder, WindowsDeviceNamesAreNoFileNames) {
+  const std::string devices[] = {
+      "nul", "NUL.lst", "con", "Con.lst", "prn.txt", "aux", "com1", "COM9.lst", "lpt1", "LpT5.x.y",
+      "nul.", "nul. . ", "nul .lst", "con  ", "sub\\nul.lst", "sub/CON",  // trailing dots and blanks, a subfolder
+      "com\xC2\xB9.lst", "LPT\xC2\xB2", "com\xC2\xB3", "com\xB9.lst",  // superscript digits, UTF-8 or ANSI
+  };
+  for (const std::string& name : devices) {
+    EXPECT_TRUE(IsDeviceName(name.substr(name.find_last_of("\\/") + 1))) << name;
+    EXPECT_FALSE(StaysInFolder(name)) << name;
+  }
+  const std::string files[] = {
+      "nul1", "null.lst", "xnul", "com0", "com10", "lpt", "com", "com1x.lst", "con-x.lst", " nul",
+      "com\xC2\xB4", "nul\\x.lst", "sub\\nulx", "aux_.lst", "lpt\xC2\xB9\xC2\xB9",
+  };
+  for (const std::string& name : files) EXPECT_TRUE(StaysInFolder(name)) << name;
+}
+
 TEST(JoinInFolder, JudgesTheNameAsItStandsAfterTheCut) {
   Str255 path;
   EXPECT_TRUE(JoinInFolder("..\\dest\\", "cps1.lst", &path));
