@@ -77,7 +77,7 @@ void BuildListingIndex(LineFile& listing, ListingLayout layout, ListingIndex* in
     const std::string_view text = ReadLineView(listing, held);
     const ListingLine line = classic ? ParseClassicLine(text) : ParseCurrentLine(text);
     if (line.has_game && (last == nullptr || last->first != line.key)) {
-      if (!line.driver.empty()) AddDriver(*index, classic ? line.driver.substr(0, kClassicDriverNameSize) : line.driver);
+      if (!line.driver.empty()) AddDriver(*index, classic ? ClassicDriverName(line.driver) : line.driver);
       if (gives_games) last = &EntryOf(*index, line);
     }
     if (line.has_game && gives_games) last->second.game_lines.append(line.game).append("\r\n");

@@ -22,6 +22,7 @@
 #include "text/line_file.h"
 #include "text/text_hash.h"
 #include "text/str255.h"
+#include "text/utf8.h"
 
 enum class ListingLayout { kClassic, kCurrent };
 
@@ -33,6 +34,12 @@ inline constexpr std::string_view kDriversMarker = "src/drivers/";
 // first 8 where they are stored or typed, and job entries are no longer.
 // Current ones are kept whole.
 inline constexpr std::size_t kClassicDriverNameSize = 8;
+
+// A classic driver name as it is stored: its first 8 bytes, less a letter
+// that the cut would split.
+constexpr std::string_view ClassicDriverName(std::string_view name) {
+  return name.substr(0, LetterSafeCut(name, kClassicDriverNameSize));
+}
 
 // What one line of the listing contributes. A line that names a driver
 // always gives a game, and lines of one key name one driver.
