@@ -125,7 +125,7 @@ std::vector<std::string> BaseEnvironment() {
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
     if (name == "comspec") continue;
     if (OnWine() && (name == "winedebug" || name == "winedlloverrides" || name == "display" ||
-                     name == "wayland_display")) {
+                     name == "wayland_display" || name == "lang" || name.rfind("lc_", 0) == 0)) {
       continue;
     }
     environment.push_back(text);
@@ -136,6 +136,9 @@ std::vector<std::string> BaseEnvironment() {
     const std::string channels = Env("VELKORAN_WINEDEBUG");
     environment.push_back("WINEDEBUG=" + (channels.empty() ? std::string("-all") : channels));
     environment.push_back("WINEDLLOVERRIDES=mscoree,mshtml=");
+    // A UTF-8 locale: Wine then keeps names on disk in UTF-8, as the native
+    // build does, so both leave the same bytes there.
+    environment.push_back("LANG=C.UTF-8");
   }
   return environment;
 }

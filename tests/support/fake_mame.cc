@@ -35,23 +35,34 @@
 
 namespace {
 
-std::string OwnDirectory() {
-  char path[4096] = {};
 #ifdef _WIN32
-  const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path - 1);
-  std::string own(path, length);
-  const std::size_t slash = own.find_last_of("\\/");
+// Names in UTF-16, so that a folder with any letters works.
+using Name = std::wstring;
+Name OwnDirectory() {
+  wchar_t path[4096] = {};
+  const DWORD length = GetModuleFileNameW(nullptr, path, 4095);
+  const std::wstring own(path, length);
+  const std::size_t slash = own.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? std::wstring() : own.substr(0, slash + 1);
+}
+std::FILE* OpenForReading(const Name& name) { return _wfopen(name.c_str(), L"rb"); }
+#define NAME(text) L##text
 #else
+using Name = std::string;
+Name OwnDirectory() {
+  char path[4096] = {};
   const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
   std::string own(path, length > 0 ? static_cast<std::size_t>(length) : 0);
   const std::size_t slash = own.rfind('/');
-#endif
   return slash == std::string::npos ? std::string() : own.substr(0, slash + 1);
 }
+std::FILE* OpenForReading(const Name& name) { return std::fopen(name.c_str(), "rb"); }
+#define NAME(text) text
+#endif
 
 // The whole of a file; false when it cannot be opened.
-bool ReadAll(const std::string& name, std::string* bytes) {
-  std::FILE* file = std::fopen(name.c_str(), "rb");
+bool ReadAll(const Name& name, std::string* bytes) {
+  std::FILE* file = OpenForReading(name);
   if (file == nullptr) return false;
   char buffer[65536];
   std::size_t got;
@@ -67,7 +78,7 @@ struct Answer {
 
 Answer ReadAnswer() {
   std::string text;
-  if (!ReadAll(OwnDirectory() + "answer.txt", &text)) return {};
+  if (!ReadAll(OwnDirectory() + NAME("answer.txt"), &text)) return {};
   const std::string word = text.substr(0, text.find_first_of(" \r\n"));
   const int status = std::atoi(text.c_str() + std::min(text.size(), word.size()));
   if (word == "today") return {Answer::kToday, 6};
@@ -107,7 +118,7 @@ int main(int argc, char** argv) {
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
   std::string listing;
-  if (!ReadAll(OwnDirectory() + "listing.txt", &listing)) return 2;
+  if (!ReadAll(OwnDirectory() + NAME("listing.txt"), &listing)) return 2;
   const std::size_t size = answer.kind == Answer::kCrashes ? listing.size() / 2 : listing.size();
   std::fwrite(listing.data(), 1, size, stdout);
   std::fflush(stdout);

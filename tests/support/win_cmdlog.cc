@@ -1,6 +1,6 @@
 // A tap in front of the system's command interpreter, for the black-box runs
-// under Wine. It appends the command line it was started with, and LF, to
-// the file that VELKORAN_TEST_CMDLOG names (a Windows path), then runs
+// under Wine. It appends the command line it was started with, in UTF-8, and
+// LF, to the file that VELKORAN_TEST_CMDLOG names (a Windows path), then runs
 // cmd.exe from the system folder with that same command line, as the tool
 // starts an interpreter (no inherited handles, same environment and current
 // directory), waits for it and ends with its exit code.
@@ -18,14 +18,18 @@
 
 namespace {
 
-void AppendToLog(const std::string& line) {
-  char name[MAX_PATH + 1];
-  const DWORD length = GetEnvironmentVariableA("VELKORAN_TEST_CMDLOG", name, sizeof name);
-  if (length == 0 || length >= sizeof name) return;
-  HANDLE log = CreateFileA(name, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+void AppendToLog(const std::wstring& line) {
+  wchar_t name[MAX_PATH + 1];
+  const DWORD length = GetEnvironmentVariableW(L"VELKORAN_TEST_CMDLOG", name, MAX_PATH + 1);
+  if (length == 0 || length > MAX_PATH) return;
+  HANDLE log = CreateFileW(name, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                            nullptr);
   if (log == INVALID_HANDLE_VALUE) return;
-  const std::string record = line + "\n";
+  const int size = WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), nullptr, 0, nullptr,
+                                       nullptr);
+  std::string record(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), record.data(), size, nullptr, nullptr);
+  record += '\n';
   DWORD written = 0;
   WriteFile(log, record.data(), static_cast<DWORD>(record.size()), &written, nullptr);
   CloseHandle(log);
@@ -34,22 +38,22 @@ void AppendToLog(const std::string& line) {
 }  // namespace
 
 int main() {
-  const std::string line = GetCommandLineA();
+  const std::wstring line = GetCommandLineW();
   AppendToLog(line);
 
-  char folder[MAX_PATH + 1];
-  const UINT length = GetSystemDirectoryA(folder, sizeof folder);
-  if (length == 0 || length >= sizeof folder) return 126;
-  const std::string interpreter = std::string(folder, length) + "\\cmd.exe";
+  wchar_t folder[MAX_PATH + 1];
+  const UINT length = GetSystemDirectoryW(folder, MAX_PATH + 1);
+  if (length == 0 || length > MAX_PATH) return 126;
+  const std::wstring interpreter = std::wstring(folder, length) + L"\\cmd.exe";
 
-  std::vector<char> command(line.begin(), line.end());
-  command.push_back('\0');
-  STARTUPINFOA startup;
+  std::vector<wchar_t> command(line.begin(), line.end());
+  command.push_back(L'\0');
+  STARTUPINFOW startup;
   std::memset(&startup, 0, sizeof startup);
   startup.cb = sizeof startup;
   PROCESS_INFORMATION child;
   std::memset(&child, 0, sizeof child);
-  if (!CreateProcessA(interpreter.c_str(), command.data(), nullptr, nullptr, /*bInheritHandles=*/FALSE,
+  if (!CreateProcessW(interpreter.c_str(), command.data(), nullptr, nullptr, /*bInheritHandles=*/FALSE,
                       NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup, &child)) {
     return 127;
   }
