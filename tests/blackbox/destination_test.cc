@@ -1,6 +1,7 @@
 // Sublists stay in the destination folder: a name from the command line, the
 // job list, MAME's listing or the names database that would reach another
-// folder touches no file, and every file of the user's own keeps its bytes.
+// folder, or a Windows device, touches no file, and every file of the user's
+// own keeps its bytes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -202,6 +203,67 @@ TEST(Destination, DisplayNamesThatLeaveAreNoNames) {
   EXPECT_EQ(r.out, Header() + Lines({""}) + reports + JobClosingLines());
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(Tree(s), expected);
+}
+
+// Windows device names (CON, NUL, COM1, LPT¹... with or without an
+// extension) as arguments, job entries, drivers of MAME's listing and
+// display names, in both layouts: each is a name like any refused one, so
+// nothing goes to a device and nothing is reported as made.
+TEST(Destination, DeviceNamesAreNoFileNames) {
+  const std::vector<std::string> devices = {"nul", "CON", "com1", "Lpt9", "aux", "prn", "lpt\xC2\xB9"};
+  // As the console shows it: "¹" is 0xFB in code page 850, and missing from
+  // 437, Wine's.
+  const auto shown = [](const std::string& device) {
+    const std::string upper = AsciiUpper(device);
+    const std::size_t one = upper.find("\xC2\xB9");
+    return one == std::string::npos ? upper : upper.substr(0, one) + (OnWine() ? "?" : "\xFB");
+  };
+  for (const bool current : {false, true}) {
+    SCOPED_TRACE(current ? "current" : "classic");
+    Scratch s;
+    std::string listing = Cps1Listing(current);
+    std::string jobs;
+    std::string reports;
+    for (const std::string& device : devices) {
+      listing += current ? SourceLine("g" + device, "misc/" + device + ".cpp") : ListingLine("g" + device, device);
+      jobs += device + "\r\n";
+      reports += MissingDriverLines(shown(device));
+    }
+    s.Prepare(listing);
+    Configure(s, current);
+    s.Write(kNames, Lines({"cps1.lst    NUL.lst", "nul.lst     Null device.lst"}));
+    s.Write(kJobList, jobs + "cps1\r\n");
+    PutUserFiles(s);
+    auto expected = Tree(s);
+    expected["dest/cps1.lst"] = Cps1Sublist(current);
+    // The display name "NUL.lst" is no name: cps1's sublist keeps its own.
+    const std::string cps1_made = CreatingSublistLines("CPS1.LST");
+
+    Result r = s.Run({"-all"});
+    EXPECT_EQ(r.out, Header() + Lines({""}) + cps1_made + AllClosingLines());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(Tree(s), expected);
+
+    r = s.Run({"-job"});
+    EXPECT_EQ(r.out, Header() + Lines({""}) + reports + cps1_made + JobClosingLines());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(Tree(s), expected);
+
+    for (const std::string& device : devices) {
+      SCOPED_TRACE(device);
+      r = s.Run({device});
+      EXPECT_EQ(r.out, Header() + Lines({""}) + MissingDriverLines(shown(device)));
+      EXPECT_EQ(r.status, 0);
+    }
+    EXPECT_EQ(Tree(s), expected);
+
+    // "-cld" lists them all.
+    r = s.Run({"-cld"});
+    EXPECT_EQ(r.status, 0);
+    std::string list = "cps1\r\n";
+    for (const std::string& device : devices) list += device + "\r\n";
+    EXPECT_EQ(s.Read("work/Mame Drivers List.txt"), list);
+  }
 }
 
 }  // namespace
