@@ -114,6 +114,31 @@ TEST_F(Windows, UnprobedOpenOfMissingFileIsFatal) {
   EXPECT_EQ(r.status, 0);
 }
 
+TEST_F(Windows, SeamSpeaksUtf8AboveAndUtf16Below) {
+  Scratch s;
+  s.Write("work/エミュ/mameÑ.exe", "");
+  setenv("VELKORAN_LETTERS", "ñ カ Ω", 1);
+  const Result r = s.RunWindowsHelper("win_seam.exe", {"カプコン ñ"});
+  unsetenv("VELKORAN_LETTERS");
+  EXPECT_EQ(r.out,
+            "argument: カプコン ñ\n"
+            "made, found: yes\n"
+            "renamed: yes\n"
+            "old name found: no\n"
+            "ANSI name found as UTF-8: yes\n"
+            "deleted: yes\n"
+            "folder found: yes\n"
+            "MAME: mameÑ.exe\n"
+            "environment: VELKORAN_LETTERS=ñ カ Ω\n"
+            "console window: no\n"
+            "ANSI 0xE9 is e-acute: yes\n"
+            "OEM 0xA4 is n-tilde: yes\n");
+  EXPECT_EQ(r.status, 0);
+  // On disk (Wine keeps names in UTF-8 here): the renamed file.
+  EXPECT_EQ(s.Read("work/Ωμέγα.txt"), "x");
+  EXPECT_FALSE(s.Exists("work/café.txt"));
+}
+
 // What the MinGW-w64 objdump prints for "-p" of the tool: its PE headers,
 // imports and resource directory.
 void ReadPeListing(std::string& listing) {
