@@ -90,10 +90,11 @@ class BoundedText {
   // letters around the limit, at most 3 bytes either side, decide it.
   constexpr std::size_t CutOfJoined(std::string_view text) const {
     const std::size_t start = N < 3 ? 0 : N - 3;
+    const std::size_t held = std::min(length_, N);  // as view() does
     char window[6] = {};
     std::size_t size = 0;
-    for (std::size_t i = start; i < N + 3 && i < length_ + text.size(); ++i) {
-      window[size++] = i < length_ ? bytes_[i] : text[i - length_];
+    for (std::size_t i = start; i < N + 3 && i < held + text.size(); ++i) {
+      window[size++] = i < held ? bytes_[i] : text[i - held];
     }
     return start + LetterSafeCut(std::string_view(window, size), N - start);
   }
