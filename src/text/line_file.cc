@@ -125,16 +125,24 @@ void CreateForWriting(LineFile& file, const Str255& name) {
 
 Str255 ReadLine(LineFile& file) {
   CheckState(file, LineFile::State::kReading);
-  Str255 line;
-  // The line: bytes up to the first CR or LF; past 255 they are skipped.
+  // The line: bytes up to the first CR or LF; past 255 they are skipped. A
+  // letter's worth more is gathered, whatever refills it takes, so that the
+  // cut sees the letter the limit falls into.
+  char head[Str255::kCapacity + 3];
+  std::size_t kept = 0;
   while (Refill(file)) {
     const char* start = file.buffer.get() + file.position;
     const char* stop = file.buffer.get() + file.filled;
     const char* end = FindLineEnd(start, stop);
-    line.Append(std::string_view(start, static_cast<std::size_t>(end - start)));
-    file.position += static_cast<std::size_t>(end - start);
+    const auto length = static_cast<std::size_t>(end - start);
+    const std::size_t take = std::min(length, sizeof head - kept);
+    std::memcpy(head + kept, start, take);
+    kept += take;
+    file.position += length;
     if (end != stop) break;
   }
+  const std::string_view text(head, kept);
+  const Str255 line(text.substr(0, LetterSafeCut(text, Str255::kCapacity)));
   // The line end: LF, or CR with one LF right after it.
   if (Refill(file)) {
     const char ending = file.buffer[file.position++];

@@ -64,6 +64,12 @@ TEST_F(LineFileTest, ReadsLinesByTheLineEndRules) {
       {"0x1A first ends at once", "\x1A" "abc", {}},
       {"0x1A inside a line is a character", "a\x1A" "b\r\nc", {"a\x1A" "b", "c"}},
       {"OEM bytes pass unchanged", "S\xA1\r\nconfiguraci\xA2n\r\n", {"S\xA1", "configuraci\xA2n"}},
+      // The cut at 255 drops a letter it would split, and all after it; a
+      // byte that begins no letter is cut like any other.
+      {"a letter across the limit is dropped", std::string(253, 'a') + "\xE2\x82\xAC\xC3\xA9\r\nnext",
+       {std::string(253, 'a'), "next"}},
+      {"a letter that just fits stays", std::string(253, 'a') + "\xC3\xA9\xC3\xA9\r\n", {std::string(253, 'a') + "\xC3\xA9"}},
+      {"bytes that form no letter", std::string(254, 'a') + "\xD6x\x94\r\n", {std::string(254, 'a') + "\xD6"}},
       {"empty file", "", {}},
   };
   // Tiny buffers put every line end, CR LF pair and 0x1A across a refill.
