@@ -1,7 +1,7 @@
 // Shared by the fuzz targets: a failed property stops the run with its line,
 // a scratch folder per process for the files the targets read, and plain
-// models of UTF-8 letters and of the line files, to compare the real ones
-// against.
+// models of UTF-8 letters, of the decoding of files that users edit and of
+// the line files, to compare the real ones against.
 #ifndef VELKORAN_TESTS_FUZZ_FUZZ_SUPPORT_H_
 #define VELKORAN_TESTS_FUZZ_FUZZ_SUPPORT_H_
 
@@ -145,6 +145,79 @@ inline std::string_view ModelCut(std::string_view text, std::size_t limit) {
     at += length;
   }
   return text.substr(0, at);
+}
+
+// `letter` as UTF-8: 1 to 4 bytes, the lead carrying the high bits.
+inline void AppendLetter(std::string& out, char32_t letter) {
+  if (letter < 0x80) {
+    out += static_cast<char>(letter);
+    return;
+  }
+  const std::size_t length = letter < 0x800 ? 2 : letter < 0x10000 ? 3 : 4;
+  constexpr unsigned kLeads[] = {0, 0, 0xC0, 0xE0, 0xF0};
+  out += static_cast<char>(kLeads[length] | (letter >> (6 * (length - 1))));
+  for (std::size_t i = length - 1; i-- > 0;) out += static_cast<char>(0x80 | ((letter >> (6 * i)) & 0x3F));
+}
+
+// Windows-1252 from 0x80 to 0x9F; the bytes it leaves undefined stand for
+// the control letters of their number. 0xA0 to 0xFF are U+00A0 to U+00FF.
+inline constexpr char16_t kModel1252[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// A file that users edit as the tool must read it on POSIX, where the legacy
+// code page is Windows-1252: after EF BB BF, UTF-8 with every byte that
+// begins no valid sequence as U+FFFD; after FF FE or FE FF, UTF-16 of that
+// byte order, a surrogate out of its pair and an odd last byte as U+FFFD;
+// with no mark, valid UTF-8 as it stands, anything else byte by byte from
+// Windows-1252.
+inline std::string ModelDecode(std::string_view bytes) {
+  constexpr char32_t kReplacement = 0xFFFD;
+  std::string out;
+  const auto mark = [&](std::string_view m) { return bytes.substr(0, m.size()) == m; };
+  if (mark("\xEF\xBB\xBF")) {
+    const std::string_view text = bytes.substr(3);
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t length = ModelSequenceAt(text, at);
+      if (length == 0) {
+        AppendLetter(out, kReplacement);
+        ++at;
+      } else {
+        out += text.substr(at, length);
+        at += length;
+      }
+    }
+  } else if (mark("\xFF\xFE") || mark("\xFE\xFF")) {
+    const bool little = bytes[0] == '\xFF';
+    const std::string_view units = bytes.substr(2);
+    const auto unit = [&](std::size_t i) {
+      const char32_t first = static_cast<unsigned char>(units[2 * i]);
+      const char32_t second = static_cast<unsigned char>(units[2 * i + 1]);
+      return little ? first + 256 * second : 256 * first + second;
+    };
+    const std::size_t count = units.size() / 2;
+    for (std::size_t i = 0; i < count; ++i) {
+      const char32_t u = unit(i);
+      const char32_t next = i + 1 < count ? unit(i + 1) : 0;
+      if (u >= 0xD800 && u < 0xDC00 && next >= 0xDC00 && next < 0xE000) {
+        AppendLetter(out, 0x10000 + (u - 0xD800) * 0x400 + (next - 0xDC00));
+        ++i;
+      } else {
+        AppendLetter(out, u >= 0xD800 && u < 0xE000 ? kReplacement : u);
+      }
+    }
+    if (units.size() % 2 != 0) AppendLetter(out, kReplacement);
+  } else if (ModelIsUtf8(bytes)) {
+    out = bytes;
+  } else {
+    for (const char c : bytes) {
+      const char32_t byte = static_cast<unsigned char>(c);
+      AppendLetter(out, byte >= 0x80 && byte < 0xA0 ? kModel1252[byte - 0x80] : byte);
+    }
+  }
+  return out;
 }
 
 // The input cut at every LF into texts of at most 255 bytes, cut as the
