@@ -2,8 +2,9 @@
 # Fuzzes the tool's parsers with libFuzzer, built by Clang with
 # AddressSanitizer and UBSan in build-fuzz/: the line reader, the settings
 # lines, the names database rows, the listing lines of both layouts, the
-# one-pass listing index and the rule for names appended to the destination
-# folder, each checked against a plain model of its rules.
+# one-pass listing index, the rule for names appended to the destination
+# folder and the decoder of files that users edit with the letter-safe cuts,
+# each checked against a plain model of its rules.
 # Every target runs for the given seconds on its seed corpus
 # (tests/fuzz/corpus/<target>, only read: new inputs go to a scratch folder)
 # and its final stats line is printed. A crash, a leak or a broken property
@@ -18,7 +19,7 @@ cd "$(dirname "$0")/.."
 ensure_packages cmake ninja-build clang libclang-rt-14-dev
 
 root=$PWD
-targets=(line_file settings names listing_line listing_index folder_name)
+targets=(line_file settings names listing_line listing_index folder_name decoder)
 
 # Runs "$1 -all" (a tool of build-asan) in the scratch folder $scratch under
 # /usr/bin/time, into a fresh destination; output in $scratch/$2.*. Checks

@@ -50,8 +50,9 @@ Rescan RescanFile(const Str255& name, ListingLayout layout) {
   return rescan;
 }
 
+// Classic names are cut to 8 bytes, less a letter that the cut would split.
 std::string DriverOf(const fuzz::ModelLine& line, ListingLayout layout) {
-  return layout == ListingLayout::kClassic ? line.driver.substr(0, kClassicNameSize) : line.driver;
+  return layout == ListingLayout::kClassic ? std::string(fuzz::ModelCut(line.driver, kClassicNameSize)) : line.driver;
 }
 
 // The distinct drivers in order of first appearance.

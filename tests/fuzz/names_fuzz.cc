@@ -1,6 +1,6 @@
 // The names database: ParseNamesRow on every row of the input against a plain
 // re-derivation, then LoadNamesDatabase on the input as a whole file against
-// a first-row-wins model.
+// a first-row-wins model of its decoded lines.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -73,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(names.loaded && names.opened);
 
   std::map<std::string, std::string> model;
-  fuzz::ModelReader reader(input);
+  const std::string text = fuzz::ModelDecode(input);
+  fuzz::ModelReader reader(text);
   while (!reader.AtEnd()) {
     const ModelRow row = ModelParse(reader.ReadLine());
     if (row.parsed) model.try_emplace(row.key, row.display);

@@ -1,7 +1,7 @@
 // The settings of velkoran.cfg: ApplySettingsLine on every row of the input
-// in turn, then LoadConfig on the input as a whole file, both against a
-// plain model of the key rule and the section search; ListOptionOfSetting
-// on every value and row.
+// in turn, then LoadConfig on the input as a whole file, decoded as files
+// that users edit are, both against a plain model of the key rule and the
+// section search; ListOptionOfSetting on every value and row.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -115,12 +115,13 @@ void CheckListOption(const Str255& setting) {
   if (!known) FUZZ_CHECK(option == before);
 }
 
-// LoadConfig's section search: every line up to and including the first
-// "[config]" is commentary, and a line read at the end of the file is never
-// compared.
+// LoadConfig's section search over the decoded file: every line up to and
+// including the first "[config]" is commentary, and a line read at the end
+// of the file is never compared.
 ModelConfig ModelLoad(std::string_view bytes) {
   ModelConfig config;
-  fuzz::ModelReader reader(bytes);
+  const std::string text = fuzz::ModelDecode(bytes);
+  fuzz::ModelReader reader(text);
   bool in_settings = false;
   while (!in_settings) {
     const std::string line = reader.ReadLine();
