@@ -1,8 +1,10 @@
 #include <new>
 
 #include "platform/platform.h"
+#include "run/own_window.h"
 #include "run/run.h"
 #include "text/fatal.h"
+#include "text/run_exit.h"
 
 // Builds with AddressSanitizer look for leaks when a run reaches its end:
 // ExitProcess skips the exit handlers in which the leak checker would run.
@@ -21,10 +23,11 @@
 
 int main(int argc, char** argv) {
   std::set_new_handler(FatalOutOfMemory);
+  StartConsoleSession();
   const bool has_argument = argc > 1;
   const int status = RunTool(has_argument, has_argument ? Str255(argv[1]) : Str255());
 #ifdef VELKORAN_LEAK_CHECKED
   __lsan_do_leak_check();
 #endif
-  platform::ExitProcess(status);
+  ExitRun(status);
 }
