@@ -6,6 +6,7 @@
 #include "listing/capture.h"
 #include "listing/driver_list.h"
 #include "listing/listing_index.h"
+#include "platform/console_session.h"
 #include "platform/platform.h"
 #include "run/run_state.h"
 #include "seed/seed.h"
@@ -40,6 +41,14 @@ constexpr std::string_view kUsageLines[] = {
 
 void Print(const Str255& line) { WriteLine(Console(), line); }
 
+// After Ctrl+C: the internal list goes, if the capture made it, and the run
+// ends with the status of a program that Ctrl+C ended.
+int EndInterrupted() {
+  if (!Run.TempListName.empty()) RemoveFile(Run.TempListName);
+  WriteMessage("Interrumpido por el usuario.", "Interrupted by the user.");
+  return platform::InterruptedExitStatus();
+}
+
 Str255 FindComspec() {
   for (const Str255& entry : platform::EnvironmentEntries()) {
     const std::size_t equals = entry.view().find('=');
@@ -58,12 +67,16 @@ RunMode ChooseMode(bool has_argument, const Str255& argument) {
   return RunMode::SingleDriver;
 }
 
-void WorkJobList(SublistSources& sources) {
+// False when Ctrl+C stopped the job list before its end.
+bool WorkJobList(SublistSources& sources) {
   LineFile jobs;
-  if (!TryOpenForReading(jobs, kJobListName)) return;
-  MakeJobSublists(sources, jobs);
+  if (!TryOpenForReading(jobs, kJobListName)) return true;
+  const bool finished = MakeJobSublists(sources, jobs, platform::Interrupted);
   CloseFile(jobs);
-  WriteMessage("Todas las sublistas de la lista de trabajo creadas...", "All sublists of the job list created...");
+  if (finished) {
+    WriteMessage("Todas las sublistas de la lista de trabajo creadas...", "All sublists of the job list created...");
+  }
+  return finished;
 }
 
 void WorkSingleDriver(SublistSources& sources) {
@@ -109,9 +122,9 @@ int RunTool(bool has_argument, const Str255& argument) {
     return kExitMissing;
   }
   ListingLayout layout;
-  if (!CaptureDriverList(Run.Config, option, Run.CommandInterpreter, &Run.MameExeName, &Run.TempListName,
-                         &layout)) {
-    return kExitMissing;
+  if (!CaptureDriverList(Run.Config, option, Run.CommandInterpreter, platform::Interrupted, &Run.MameExeName,
+                         &Run.TempListName, &layout)) {
+    return platform::Interrupted() ? EndInterrupted() : kExitMissing;
   }
   Print("");
 
@@ -127,11 +140,11 @@ int RunTool(bool has_argument, const Str255& argument) {
       WriteMessage(Run.Config.DriversListFileName + " creado...", Run.Config.DriversListFileName + " maked...");
       break;
     case RunMode::AllDrivers:
-      MakeAllSublists(sources);
+      if (!MakeAllSublists(sources, platform::Interrupted)) return EndInterrupted();
       WriteMessage("Todas las sublistas posibles creadas...", "All possible sublists created...");
       break;
     case RunMode::JobList:
-      WorkJobList(sources);
+      if (!WorkJobList(sources)) return EndInterrupted();
       break;
     case RunMode::SingleDriver:
       Run.DriverName = ToLowerAscii(
