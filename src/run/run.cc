@@ -8,6 +8,7 @@
 #include "listing/listing_index.h"
 #include "platform/console_session.h"
 #include "platform/platform.h"
+#include "run/help.h"
 #include "run/run_state.h"
 #include "seed/seed.h"
 #include "sublist/batch.h"
@@ -40,6 +41,32 @@ constexpr std::string_view kUsageLines[] = {
 };
 
 void Print(const Str255& line) { WriteLine(Console(), line); }
+
+void PrintHeader() {
+  Print("");
+  Print(kTitleLine);
+  Print(Str255(std::string_view("==============================================================")));
+}
+
+void PrintUsage() {
+  for (std::string_view line : kUsageLines) Print(line);
+}
+
+// The help and the version are printed before anything is read, created or
+// run; the run ends there. True when the argument asked for one of them.
+bool AnswerHelpOrVersion(const Str255& argument) {
+  if (IsHelpOption(argument)) {
+    PrintHeader();
+    PrintUsage();
+    PrintHelpSummary();
+    return true;
+  }
+  if (IsVersionOption(argument)) {
+    Print(kTitleLine);
+    return true;
+  }
+  return false;
+}
 
 // After Ctrl+C: the internal list goes, if the capture made it, and the run
 // ends with the status of a program that Ctrl+C ended.
@@ -92,17 +119,16 @@ void WorkSingleDriver(SublistSources& sources) {
 
 int RunTool(bool has_argument, const Str255& argument) {
   Run = RunState{};
+  if (has_argument && AnswerHelpOrVersion(argument)) return kExitDone;
   Run.CommandInterpreter = FindComspec();
 
-  Print("");
-  Print(kTitleLine);
-  Print(Str255(std::string_view("==============================================================")));
+  PrintHeader();
 
   LoadConfig(Run.Config);
   EnsureDataFiles();
 
   if (!has_argument && !Run.Config.JobListByDefault) {
-    for (std::string_view line : kUsageLines) Print(line);
+    PrintUsage();
     return kExitDone;
   }
 
