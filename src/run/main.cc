@@ -1,8 +1,10 @@
 #include <new>
 
 #include "platform/platform.h"
+#include "run/own_window.h"
 #include "run/run.h"
 #include "text/fatal.h"
+#include "text/run_exit.h"
 
 // Builds with AddressSanitizer look for leaks when a run reaches its end:
 // ExitProcess skips the exit handlers in which the leak checker would run.
@@ -21,11 +23,12 @@
 
 int main(int argc, char** argv) {
   std::set_new_handler(FatalOutOfMemory);
+  StartConsoleSession();
   Str255 argument;
   const bool has_argument = platform::FirstArgument(argc, argv, &argument);
   const int status = RunTool(has_argument, argument);
 #ifdef VELKORAN_LEAK_CHECKED
   __lsan_do_leak_check();
 #endif
-  platform::ExitProcess(status);
+  ExitRun(status);
 }

@@ -6,7 +6,9 @@
 #include "listing/capture.h"
 #include "listing/driver_list.h"
 #include "listing/listing_index.h"
+#include "platform/console_session.h"
 #include "platform/platform.h"
+#include "run/help.h"
 #include "run/run_state.h"
 #include "seed/seed.h"
 #include "sublist/batch.h"
@@ -40,6 +42,40 @@ constexpr std::string_view kUsageLines[] = {
 
 void Print(const Str255& line) { WriteLine(Console(), line); }
 
+void PrintHeader() {
+  Print("");
+  Print(kTitleLine);
+  Print(Str255(std::string_view("==============================================================")));
+}
+
+void PrintUsage() {
+  for (std::string_view line : kUsageLines) Print(line);
+}
+
+// The help and the version are printed before anything is read, created or
+// run; the run ends there. True when the argument asked for one of them.
+bool AnswerHelpOrVersion(const Str255& argument) {
+  if (IsHelpOption(argument)) {
+    PrintHeader();
+    PrintUsage();
+    PrintHelpSummary();
+    return true;
+  }
+  if (IsVersionOption(argument)) {
+    Print(kTitleLine);
+    return true;
+  }
+  return false;
+}
+
+// After Ctrl+C: the internal list goes, if the capture made it, and the run
+// ends with the status of a program that Ctrl+C ended.
+int EndInterrupted() {
+  if (!Run.TempListName.empty()) RemoveFile(Run.TempListName);
+  WriteMessage("Interrumpido por el usuario.", "Interrupted by the user.");
+  return platform::InterruptedExitStatus();
+}
+
 Str255 FindComspec() {
   for (const Str255& entry : platform::EnvironmentEntries()) {
     const std::size_t equals = entry.view().find('=');
@@ -58,12 +94,16 @@ RunMode ChooseMode(bool has_argument, const Str255& argument) {
   return RunMode::SingleDriver;
 }
 
-void WorkJobList(SublistSources& sources) {
+// False when Ctrl+C stopped the job list before its end.
+bool WorkJobList(SublistSources& sources) {
   LineFile jobs;
-  if (!TryOpenUserFile(jobs, kJobListName)) return;
-  MakeJobSublists(sources, jobs);
+  if (!TryOpenUserFile(jobs, kJobListName)) return true;
+  const bool finished = MakeJobSublists(sources, jobs, platform::Interrupted);
   CloseFile(jobs);
-  WriteMessage("Todas las sublistas de la lista de trabajo creadas...", "All sublists of the job list created...");
+  if (finished) {
+    WriteMessage("Todas las sublistas de la lista de trabajo creadas...", "All sublists of the job list created...");
+  }
+  return finished;
 }
 
 void WorkSingleDriver(SublistSources& sources) {
@@ -79,17 +119,16 @@ void WorkSingleDriver(SublistSources& sources) {
 
 int RunTool(bool has_argument, const Str255& argument) {
   Run = RunState{};
+  if (has_argument && AnswerHelpOrVersion(argument)) return kExitDone;
   Run.CommandInterpreter = FindComspec();
 
-  Print("");
-  Print(kTitleLine);
-  Print(Str255(std::string_view("==============================================================")));
+  PrintHeader();
 
   LoadConfig(Run.Config);
   EnsureDataFiles();
 
   if (!has_argument && !Run.Config.JobListByDefault) {
-    for (std::string_view line : kUsageLines) Print(line);
+    PrintUsage();
     return kExitDone;
   }
 
@@ -109,9 +148,9 @@ int RunTool(bool has_argument, const Str255& argument) {
     return kExitMissing;
   }
   ListingLayout layout;
-  if (!CaptureDriverList(Run.Config, option, Run.CommandInterpreter, &Run.MameExeName, &Run.TempListName,
-                         &layout)) {
-    return kExitMissing;
+  if (!CaptureDriverList(Run.Config, option, Run.CommandInterpreter, platform::Interrupted, &Run.MameExeName,
+                         &Run.TempListName, &layout)) {
+    return platform::Interrupted() ? EndInterrupted() : kExitMissing;
   }
   Print("");
 
@@ -127,11 +166,11 @@ int RunTool(bool has_argument, const Str255& argument) {
       WriteMessage(Run.Config.DriversListFileName + " creado...", Run.Config.DriversListFileName + " maked...");
       break;
     case RunMode::AllDrivers:
-      MakeAllSublists(sources);
+      if (!MakeAllSublists(sources, platform::Interrupted)) return EndInterrupted();
       WriteMessage("Todas las sublistas posibles creadas...", "All possible sublists created...");
       break;
     case RunMode::JobList:
-      WorkJobList(sources);
+      if (!WorkJobList(sources)) return EndInterrupted();
       break;
     case RunMode::SingleDriver:
       Run.DriverName = ToLowerAscii(

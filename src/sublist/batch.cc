@@ -3,23 +3,29 @@
 #include <string>
 #include <vector>
 
-void MakeAllSublists(SublistSources& sources) {
+bool MakeAllSublists(SublistSources& sources, bool (*stop)()) {
   // Every driver's games are looked up first, in one go: between the making
   // of two sublists the index has left the processor's caches.
   const std::vector<std::string>& drivers = sources.listing->drivers;
   std::vector<const DriverGames*> games;
   games.reserve(drivers.size());
   for (const std::string& driver : drivers) games.push_back(FindDriverGames(*sources.listing, Str255(driver)));
-  for (std::size_t i = 0; i < drivers.size(); ++i) WriteSublistOf(sources, Str255(drivers[i]), games[i]);
+  for (std::size_t i = 0; i < drivers.size(); ++i) {
+    if (stop()) return false;
+    WriteSublistOf(sources, Str255(drivers[i]), games[i]);
+  }
+  return true;
 }
 
-void MakeJobSublists(SublistSources& sources, LineFile& jobs) {
+bool MakeJobSublists(SublistSources& sources, LineFile& jobs, bool (*stop)()) {
   const bool classic = sources.listing->layout == ListingLayout::kClassic;
   while (!AtEndOfFile(jobs)) {
     const Str255 entry = ReadLine(jobs);
     // Classic entries longer than a driver name are passed over; current
     // ones of any length are worked.
     if (entry.empty() || (classic && entry.size() > kClassicDriverNameSize)) continue;
+    if (stop()) return false;
     if (!WriteSublist(sources, entry)) ReportMissingDriver(sources, entry);
   }
+  return true;
 }

@@ -9,10 +9,14 @@
 
 inline constexpr std::string_view kJobListName = "Mame Sublists Job List.tra";
 
+// Both ask `stop` before each sublist and end there when it gives true: the
+// sublists made so far are complete, and the next one is not begun. Both give
+// false when `stop` ended them so.
+
 // The "-all" work: one sublist per distinct driver of MAME's listing.
-void MakeAllSublists(SublistSources& sources);
+bool MakeAllSublists(SublistSources& sources, bool (*stop)());
 // The job list work: one sublist per entry of `jobs`, open for reading,
 // which is read to its end and left open.
-void MakeJobSublists(SublistSources& sources, LineFile& jobs);
+bool MakeJobSublists(SublistSources& sources, LineFile& jobs, bool (*stop)());
 
 #endif  // VELKORAN_SUBLIST_BATCH_H_

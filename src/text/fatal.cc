@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "text/run_exit.h"
+
 namespace {
 
 Str255 Hex8(std::uintptr_t value) {
@@ -38,7 +40,7 @@ void WriteReportLine(const Str255& line) {
   WriteReportLine(message);
   WriteReportLine("  " + Hex8(caller));
   WriteReportLine("");
-  platform::ExitProcess(kFatalExitStatus);
+  ExitRun(kFatalExitStatus);
 }
 
 }  // namespace

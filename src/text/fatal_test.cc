@@ -16,6 +16,7 @@
 
 #include "testing/posix_test_support.h"
 #include "text/line_file.h"
+#include "text/run_exit.h"
 
 namespace {
 
@@ -159,6 +160,31 @@ TEST(FailureMessage, UnknownFailuresShowTheirNumber) {
 
 TEST(FatalOutOfMemory, ReportsOutOfMemory) {
   ExpectReport(RunInChild([] { FatalOutOfMemory(); }), "Out of memory");
+}
+
+TEST(RunExit, AWindowOfItsOwnEndsWithThePromptWhateverTheStatus) {
+  // POSIX never waits for the key, so the prompt can be seen here.
+  const std::string prompt =
+      "\r\nPulsa una tecla para cerrar esta ventana.\r\nPress any key to close this window.\r\n";
+  ChildResult result = RunInChild([] { ExitRun(3); });
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.status, 3);
+
+  result = RunInChild([] {
+    SetKeyWaitAtExit(true);
+    ExitRun(3);
+  });
+  EXPECT_EQ(result.out, prompt);
+  EXPECT_EQ(result.status, 3);
+
+  result = RunInChild([] {
+    SetKeyWaitAtExit(true);
+    FatalOutOfMemory();
+  });
+  ASSERT_GE(result.out.size(), prompt.size());
+  EXPECT_EQ(result.out.substr(result.out.size() - prompt.size()), prompt);
+  result.out.resize(result.out.size() - prompt.size());
+  ExpectReport(result, "Out of memory");
 }
 
 }  // namespace

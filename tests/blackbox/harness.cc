@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include <algorithm>
 #include <cstdlib>
@@ -61,13 +63,16 @@ struct Child {
 // into a pipe; in `directory` unless that is "". With a `time_limit`, that
 // many seconds after the start SIGALRM ends a run that hangs, so that it ends
 // the test instead of the suite. Under Wine, standard error goes to
-// `error_file`.
+// `error_file`. With `own_group`, the child leads a process group of its
+// own, as a terminal's foreground job does.
 Child Start(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-            const std::string& directory, unsigned time_limit, const std::string& error_file = "") {
+            const std::string& directory, unsigned time_limit, const std::string& error_file = "",
+            bool own_group = false) {
   int out[2];
   if (pipe(out) != 0) throw std::runtime_error("pipe");
   const pid_t child = fork();
   if (child == 0) {
+    if (own_group) setpgid(0, 0);
     dup2(out[1], 1);
     close(out[0]);
     close(out[1]);
@@ -85,8 +90,22 @@ Child Start(const std::vector<std::string>& argv, const std::vector<std::string>
     execve(args[0], args.data(), env.data());
     _exit(127);
   }
+  if (own_group) setpgid(child, 0);  // in both, so that it holds before either goes on
   close(out[1]);
   return {child, out[0]};
+}
+
+// Appends what `fd` has to `text` up to its end.
+void ReadToEnd(int fd, std::string* text) {
+  char buffer[65536];
+  ssize_t got;
+  while ((got = read(fd, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
+    if (got > 0) text->append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+int StatusOf(int wait_status) {
+  return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 1000 + WTERMSIG(wait_status);
 }
 
 // Runs argv in `directory` with `environment`; captures standard output.
@@ -94,16 +113,12 @@ Result Spawn(const std::vector<std::string>& argv, const std::vector<std::string
              const std::string& directory, const std::string& error_file) {
   const Child child = Start(argv, environment, directory, 120, error_file);
   Result result;
-  char buffer[65536];
-  ssize_t got;
-  while ((got = read(child.out, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
-    if (got > 0) result.out.append(buffer, static_cast<std::size_t>(got));
-  }
+  ReadToEnd(child.out, &result.out);
   close(child.out);
   int status = 0;
   while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
   }
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+  result.status = StatusOf(status);
   return result;
 }
 
@@ -398,6 +413,7 @@ void Scratch::SetMameAnswer(MameAnswer answer, int status, const std::string& fo
     case MameAnswer::kFails: line = "fails " + number; break;
     case MameAnswer::kListsThenFails: line = "lists " + number; break;
     case MameAnswer::kCrashes: line = "crashes"; break;
+    case MameAnswer::kWaits: line = "waits"; break;
   }
   Write(folder + "/answer.txt", line + "\n");
 }
@@ -419,7 +435,8 @@ void Scratch::Prepare(const std::string& listing) const {
   InstallMame(listing);
 }
 
-Result Scratch::Run(const std::vector<std::string>& arguments, Comspec comspec) const {
+void Scratch::ToolCommand(const std::vector<std::string>& arguments, Comspec comspec, std::vector<std::string>* argv_out,
+                          std::vector<std::string>* environment_out) const {
   std::vector<std::string> argv;
   std::vector<std::string> environment = BaseEnvironment();
   if (OnWine()) {
@@ -442,6 +459,14 @@ Result Scratch::Run(const std::vector<std::string>& arguments, Comspec comspec) 
     if (comspec == Comspec::kUpper) environment.push_back("COMSPEC=" + interpreter);
   }
   argv.insert(argv.end(), arguments.begin(), arguments.end());
+  *argv_out = argv;
+  *environment_out = environment;
+}
+
+Result Scratch::Run(const std::vector<std::string>& arguments, Comspec comspec) const {
+  std::vector<std::string> argv;
+  std::vector<std::string> environment;
+  ToolCommand(arguments, comspec, &argv, &environment);
   if (!OnWine()) return Spawn(argv, environment, Path("work"), "");
   // Now and then, on a loaded machine, a program that Wine starts ends at
   // once without running: the tool, the tap or the stand-in MAME. Such a
@@ -473,6 +498,15 @@ Result Scratch::RunWindowsHelper(const std::string& exe, const std::vector<std::
   std::vector<std::string> argv = {WhichWine(), WindowsHelper(exe)};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   return Spawn(argv, BaseEnvironment(), Path("work"), Path("wine-stderr.txt"));
+}
+
+bool Scratch::WaitUntilExists(const std::string& relative, int seconds) const {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!Exists(relative)) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
 }
 
 std::string Scratch::CommandLog() const {
@@ -548,6 +582,124 @@ HeldFile::~HeldFile() {
   }
   std::error_code ignored;
   fs::remove(release_, ignored);
+}
+
+}  // namespace bb
+
+namespace bb {
+
+RunningTool::RunningTool(const Scratch& scratch, const std::vector<std::string>& arguments)
+    : work_(fs::canonical(scratch.Path("work")).string()),
+      tool_(fs::canonical(Env("VELKORAN_TOOL")).string()) {
+  std::vector<std::string> argv;
+  std::vector<std::string> environment;
+  scratch.ToolCommand(arguments, Comspec::kLower, &argv, &environment);
+  const Child child = Start(argv, environment, work_, 120, OnWine() ? scratch.Path("wine-stderr.txt") : "",
+                            /*own_group=*/true);
+  pid_ = child.pid;
+  out_ = child.out;
+}
+
+RunningTool::~RunningTool() {
+  if (!ended_) {
+    // Under Wine the group may hold Wine's own services, started with the
+    // run: only the run's processes are ended.
+    if (OnWine()) {
+      for (int pid : WineProcesses(Target::kEveryProgram)) kill(pid, SIGKILL);
+      kill(pid_, SIGKILL);
+    } else {
+      kill(-pid_, SIGKILL);
+    }
+    while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  if (out_ >= 0) close(out_);
+}
+
+bool RunningTool::ReadUntil(const std::string& text) {
+  char buffer[4096];
+  while (out_text_.find(text) == std::string::npos) {
+    const ssize_t got = read(out_, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    out_text_.append(buffer, static_cast<std::size_t>(got));
+  }
+  return true;
+}
+
+std::vector<int> RunningTool::WineProcesses(Target target) const {
+  std::vector<int> pids;
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator("/proc", ignored)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (fs::read_symlink(entry.path() / "cwd", ignored).string() != work_) continue;
+    // A Windows program's executable is among the files its process maps;
+    // the tap runs with the command line meant for cmd.exe.
+    const std::string maps = ReadFileBytes((entry.path() / "maps").string());
+    if (maps.find("/win_launch.exe") != std::string::npos || maps.find("/win_cmdlog.exe") != std::string::npos) {
+      continue;
+    }
+    if (target == Target::kTool && maps.find(tool_) == std::string::npos) continue;
+    pids.push_back(std::stoi(name));
+  }
+  return pids;
+}
+
+void RunningTool::Interrupt(Target target) {
+  if (!OnWine()) {
+    kill(target == Target::kTool ? pid_ : -pid_, SIGINT);
+    return;
+  }
+  // The tool's process may still be on its way.
+  std::vector<int> tool;
+  for (int attempt = 0; attempt < 100 && tool.empty(); ++attempt) {
+    tool = WineProcesses(Target::kTool);
+    if (tool.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (tool.empty()) throw std::runtime_error("no Windows process of the tool runs in " + work_);
+  for (int pid : tool) kill(pid, SIGINT);
+  if (target == Target::kTool) return;
+  // Wine runs a program's Ctrl+C handler on a thread that it starts only
+  // when the signal comes, and a program that Ctrl+C ends exits with status
+  // 0 there, not 0xC000013A: a MAME that got the signal at the same moment
+  // could end, unnoticed, before the tool's handler has run. The others get
+  // it a second later.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  for (int pid : WineProcesses(Target::kEveryProgram)) {
+    if (std::find(tool.begin(), tool.end(), pid) == tool.end()) kill(pid, SIGINT);
+  }
+}
+
+bool RunningTool::EndsWithin(int seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!ended_) {
+    int status = 0;
+    const pid_t waited = waitpid(pid_, &status, WNOHANG);
+    if (waited == pid_) {
+      ended_ = true;
+      status_ = StatusOf(status);
+    } else if (std::chrono::steady_clock::now() > deadline) {
+      return false;
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  return true;
+}
+
+Result RunningTool::Finish() {
+  ReadToEnd(out_, &out_text_);
+  close(out_);
+  out_ = -1;
+  if (!ended_) {
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    ended_ = true;
+    status_ = StatusOf(status);
+  }
+  return {out_text_, status_};
 }
 
 }  // namespace bb

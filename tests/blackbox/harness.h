@@ -117,6 +117,9 @@ enum class MameAnswer {
   // Writes the first half of its listing and is killed; the status the tool
   // sees is CrashStatus().
   kCrashes,
+  // Writes mame/started, waits until mame/go exists (60 seconds at most),
+  // lists, and writes mame/listed.
+  kWaits,
 };
 // The status of a stand-in MAME that crashed: 143 (128 + SIGTERM) on POSIX,
 // 3221225477 (0xC0000005, an access violation) under Wine.
@@ -174,9 +177,63 @@ class Scratch {
   // in work, straight under Wine (Wine's own environment).
   Result RunWindowsHelper(const std::string& exe, const std::vector<std::string>& arguments) const;
 
+  // Waits until something below the scratch root exists; false when it does
+  // not within `seconds`.
+  bool WaitUntilExists(const std::string& relative, int seconds = 30) const;
+
  private:
+  friend class RunningTool;
+  // The command that runs the tool in work, and its environment.
+  void ToolCommand(const std::vector<std::string>& arguments, Comspec comspec, std::vector<std::string>* argv,
+                   std::vector<std::string>* environment) const;
+
   std::string root_;
   std::string interpreter_;
+};
+
+// A run of the tool that goes on while the test acts on it: reads its output
+// so far, interrupts it, then collects the rest. Its standard output is a
+// pipe that is read only when the test asks: once the pipe is full, the tool
+// waits in its next write.
+class RunningTool {
+ public:
+  RunningTool(const Scratch& scratch, const std::vector<std::string>& arguments);
+  // A run that is still going is killed.
+  ~RunningTool();
+  RunningTool(const RunningTool&) = delete;
+  RunningTool& operator=(const RunningTool&) = delete;
+
+  // Reads the output until it holds `text`; false when the output ended
+  // first.
+  bool ReadUntil(const std::string& text);
+
+  // Who gets SIGINT: the tool alone, or, as with Ctrl+C in a terminal or a
+  // console, the tool and the programs it started (the interpreter and
+  // MAME). Under Wine, which turns SIGINT into Ctrl+C for a Windows program,
+  // the signal goes to the Unix processes of those Windows programs; the
+  // launcher and the tap in front of cmd.exe, which stand for nothing on
+  // Windows, are left out.
+  enum class Target { kTool, kEveryProgram };
+  void Interrupt(Target target);
+
+  // Whether the run has ended, waiting `seconds` at most.
+  bool EndsWithin(int seconds);
+
+  // Reads the rest of the output and waits for the end.
+  Result Finish();
+
+ private:
+  // Under Wine: the Unix processes whose working directory is work; the
+  // tool's alone, or with the programs it started.
+  std::vector<int> WineProcesses(Target target) const;
+
+  std::string work_;
+  std::string tool_;  // the tool's executable
+  int pid_ = -1;  // the tool, or under Wine the launcher in front of it
+  int out_ = -1;
+  std::string out_text_;
+  int status_ = -1;
+  bool ended_ = false;
 };
 
 // Keeps a file below a scratch folder open for exclusive use by another

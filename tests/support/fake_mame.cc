@@ -13,6 +13,10 @@
 //   crashes     for every listing option: writes the first half of the
 //               listing, then is killed (SIGTERM on POSIX; on Windows it
 //               ends with 0xC0000005, an access violation's code)
+//   waits       for every listing option: writes the file "started" beside
+//               it, waits until a file "go" appears there (60 seconds at
+//               most), lists, and writes the file "listed" beside it; an
+//               older MAME takes seconds to list, and Ctrl+C may come
 //
 // Built with FAKE_MAME_TAKES_THE_JOB_LIST (win_mame_jobdir.exe, for one case
 // under Wine), it first turns the job list of the current folder into a
@@ -30,6 +34,7 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <time.h>
 #include <unistd.h>
 #endif
 
@@ -72,7 +77,7 @@ bool ReadAll(const Name& name, std::string* bytes) {
 }
 
 struct Answer {
-  enum Kind { kNormal, kToday, kFails, kLists, kCrashes } kind = kNormal;
+  enum Kind { kNormal, kToday, kFails, kLists, kCrashes, kWaits } kind = kNormal;
   int status = 0;
 };
 
@@ -85,7 +90,29 @@ Answer ReadAnswer() {
   if (word == "fails") return {Answer::kFails, status};
   if (word == "lists") return {Answer::kLists, status};
   if (word == "crashes") return {Answer::kCrashes, 0};
+  if (word == "waits") return {Answer::kWaits, 0};
   return {};
+}
+
+void Touch(const std::string& name) {
+  if (std::FILE* file = std::fopen(name.c_str(), "wb")) std::fclose(file);
+}
+
+void WaitForGo() {
+  Touch(OwnDirectory() + "started");
+  const std::string go = OwnDirectory() + "go";
+  for (int tick = 0; tick < 3000; ++tick) {
+    if (std::FILE* file = std::fopen(go.c_str(), "rb")) {
+      std::fclose(file);
+      return;
+    }
+#ifdef _WIN32
+    Sleep(20);
+#else
+    const timespec pause{0, 20 * 1000 * 1000};
+    nanosleep(&pause, nullptr);
+#endif
+  }
 }
 
 }  // namespace
@@ -117,6 +144,7 @@ int main(int argc, char** argv) {
 #ifdef _WIN32
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
+  if (answer.kind == Answer::kWaits) WaitForGo();
   std::string listing;
   if (!ReadAll(OwnDirectory() + NAME("listing.txt"), &listing)) return 2;
   const std::size_t size = answer.kind == Answer::kCrashes ? listing.size() / 2 : listing.size();
@@ -129,5 +157,6 @@ int main(int argc, char** argv) {
     raise(SIGTERM);
 #endif
   }
+  if (answer.kind == Answer::kWaits) Touch(OwnDirectory() + "listed");
   return answer.kind == Answer::kLists ? answer.status : 0;
 }
