@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/console_session.h"
 #include "platform/platform.h"
 #include "text/ascii_case.h"
 #include "text/fatal.h"
@@ -104,17 +105,17 @@ namespace {
 // Has the interpreter run MAME with the option of `layout` into a fresh
 // internal list, named in `list`, and gives MAME's exit status. False, with
 // the lines printed, when the interpreter did not start or made no list;
-// false, with nothing printed and no list left, when `stop` gives true.
+// false, with nothing printed and no list left, after Ctrl+C.
 bool RunMame(const Str255& mame_path, const Str255& mame_exe, ListingLayout layout, const Str255& interpreter,
-             bool (*stop)(), Str255* list, std::uint32_t* status) {
+             Str255* list, std::uint32_t* status) {
   *list = MakeTempListName();
   Str255 arguments;
   platform::ChildResult child;
-  if (!stop() && BuildCaptureArguments(mame_path, mame_exe, *list, &arguments, layout)) {
+  if (!platform::Interrupted() && BuildCaptureArguments(mame_path, mame_exe, *list, &arguments, layout)) {
     child = platform::RunChildAndWait(interpreter, arguments);
   }
   // Whatever MAME wrote after Ctrl+C, which it got as well, is not used.
-  if (stop()) {
+  if (platform::Interrupted()) {
     RemoveFile(*list);
     return false;
   }
@@ -129,7 +130,7 @@ bool RunMame(const Str255& mame_path, const Str255& mame_exe, ListingLayout layo
 
 }  // namespace
 
-bool CaptureDriverList(const RunConfig& config, ListOption option, const Str255& interpreter, bool (*stop)(),
+bool CaptureDriverList(const RunConfig& config, ListOption option, const Str255& interpreter,
                        Str255* mame_exe_name, Str255* temp_list_name, ListingLayout* layout) {
   if (!platform::FindMameExecutable(config.MamePath, mame_exe_name)) {
     WriteMessage("Mame no encontrado.", "Mame not found.");
@@ -137,13 +138,13 @@ bool CaptureDriverList(const RunConfig& config, ListOption option, const Str255&
   }
   *layout = option == ListOption::kCurrent ? ListingLayout::kCurrent : ListingLayout::kClassic;
   std::uint32_t status = 0;
-  if (!RunMame(config.MamePath, *mame_exe_name, *layout, interpreter, stop, temp_list_name, &status)) return false;
+  if (!RunMame(config.MamePath, *mame_exe_name, *layout, interpreter, temp_list_name, &status)) return false;
   if (status != 0 && option == ListOption::kAutomatic && IsEmptyFile(*temp_list_name)) {
     // MAME since about 0.107 refuses "-listsourcefile" and lists with
     // "-listsource" instead.
     RemoveFile(*temp_list_name);
     *layout = ListingLayout::kCurrent;
-    if (!RunMame(config.MamePath, *mame_exe_name, *layout, interpreter, stop, temp_list_name, &status)) return false;
+    if (!RunMame(config.MamePath, *mame_exe_name, *layout, interpreter, temp_list_name, &status)) return false;
   }
   if (status != 0) {
     // Whatever MAME wrote before it failed may be cut short: none of it is

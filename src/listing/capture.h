@@ -20,10 +20,10 @@ enum class ListOption { kAutomatic, kClassic, kCurrent };
 // than 0 and lists nothing for "-listsourcefile" is run once more with
 // "-listsource". False, with the reason printed, when MAME or the file is
 // missing afterwards, or when MAME ended with a status other than 0; the
-// file is deleted in that last case. `stop` is asked before MAME is started
-// and once it has ended: when it gives true, MAME is not started (again),
-// the file is deleted and the answer is false with nothing printed.
-bool CaptureDriverList(const RunConfig& config, ListOption option, const Str255& interpreter, bool (*stop)(),
+// file is deleted in that last case. Once Ctrl+C has been pressed (asked
+// before MAME is started and once it has ended), MAME is not started
+// (again), the file is deleted and the answer is false with nothing printed.
+bool CaptureDriverList(const RunConfig& config, ListOption option, const Str255& interpreter,
                        Str255* mame_exe_name, Str255* temp_list_name, ListingLayout* layout);
 
 // The option that the setting "Mame List Option" asks for, letter case

@@ -98,7 +98,7 @@ RunMode ChooseMode(bool has_argument, const Str255& argument) {
 bool WorkJobList(SublistSources& sources) {
   LineFile jobs;
   if (!TryOpenUserFile(jobs, kJobListName)) return true;
-  const bool finished = MakeJobSublists(sources, jobs, platform::Interrupted);
+  const bool finished = MakeJobSublists(sources, jobs);
   CloseFile(jobs);
   if (finished) {
     WriteMessage("Todas las sublistas de la lista de trabajo creadas...", "All sublists of the job list created...");
@@ -148,8 +148,8 @@ int RunTool(bool has_argument, const Str255& argument) {
     return kExitMissing;
   }
   ListingLayout layout;
-  if (!CaptureDriverList(Run.Config, option, Run.CommandInterpreter, platform::Interrupted, &Run.MameExeName,
-                         &Run.TempListName, &layout)) {
+  if (!CaptureDriverList(Run.Config, option, Run.CommandInterpreter, &Run.MameExeName, &Run.TempListName,
+                         &layout)) {
     return platform::Interrupted() ? EndInterrupted() : kExitMissing;
   }
   Print("");
@@ -166,7 +166,7 @@ int RunTool(bool has_argument, const Str255& argument) {
       WriteMessage(Run.Config.DriversListFileName + " creado...", Run.Config.DriversListFileName + " maked...");
       break;
     case RunMode::AllDrivers:
-      if (!MakeAllSublists(sources, platform::Interrupted)) return EndInterrupted();
+      if (!MakeAllSublists(sources)) return EndInterrupted();
       WriteMessage("Todas las sublistas posibles creadas...", "All possible sublists created...");
       break;
     case RunMode::JobList:

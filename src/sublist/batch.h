@@ -9,14 +9,14 @@
 
 inline constexpr std::string_view kJobListName = "Mame Sublists Job List.tra";
 
-// Both ask `stop` before each sublist and end there when it gives true: the
+// Both stop before the next sublist once Ctrl+C has been pressed: the
 // sublists made so far are complete, and the next one is not begun. Both give
-// false when `stop` ended them so.
+// false when they stopped so.
 
 // The "-all" work: one sublist per distinct driver of MAME's listing.
-bool MakeAllSublists(SublistSources& sources, bool (*stop)());
+bool MakeAllSublists(SublistSources& sources);
 // The job list work: one sublist per entry of `jobs`, open for reading,
 // which is read to its end and left open.
-bool MakeJobSublists(SublistSources& sources, LineFile& jobs, bool (*stop)());
+bool MakeJobSublists(SublistSources& sources, LineFile& jobs);
 
 #endif  // VELKORAN_SUBLIST_BATCH_H_

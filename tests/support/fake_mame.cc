@@ -94,15 +94,21 @@ Answer ReadAnswer() {
   return {};
 }
 
-void Touch(const std::string& name) {
-  if (std::FILE* file = std::fopen(name.c_str(), "wb")) std::fclose(file);
+#ifdef _WIN32
+std::FILE* OpenForWriting(const Name& name) { return _wfopen(name.c_str(), L"wb"); }
+#else
+std::FILE* OpenForWriting(const Name& name) { return std::fopen(name.c_str(), "wb"); }
+#endif
+
+void Touch(const Name& name) {
+  if (std::FILE* file = OpenForWriting(name)) std::fclose(file);
 }
 
 void WaitForGo() {
-  Touch(OwnDirectory() + "started");
-  const std::string go = OwnDirectory() + "go";
+  Touch(OwnDirectory() + NAME("started"));
+  const Name go = OwnDirectory() + NAME("go");
   for (int tick = 0; tick < 3000; ++tick) {
-    if (std::FILE* file = std::fopen(go.c_str(), "rb")) {
+    if (std::FILE* file = OpenForReading(go)) {
       std::fclose(file);
       return;
     }
@@ -157,6 +163,6 @@ int main(int argc, char** argv) {
     raise(SIGTERM);
 #endif
   }
-  if (answer.kind == Answer::kWaits) Touch(OwnDirectory() + "listed");
+  if (answer.kind == Answer::kWaits) Touch(OwnDirectory() + NAME("listed"));
   return answer.kind == Answer::kLists ? answer.status : 0;
 }
