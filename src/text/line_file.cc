@@ -54,18 +54,18 @@ bool Refill(LineFile& file) {
 }
 
 // The console's lines in the form its kind of output takes.
-platform::IoResult WriteToConsole(platform::FileHandle handle, std::string_view text) {
-  if (platform::IsConsoleWindow(handle)) {
-    return platform::WriteConsoleWindow(handle, ToUtf16(text, platform::ConsoleCodePage()));
+platform::IoResult WriteToConsole(const LineFile& console, std::string_view text) {
+  if (console.window) {
+    return platform::WriteConsoleWindow(console.handle, ToUtf16(text, platform::ConsoleCodePage()));
   }
   const std::string bytes = ToCodePage(text, platform::ConsoleCodePage());
-  return platform::Write(handle, bytes.data(), bytes.size());
+  return platform::Write(console.handle, bytes.data(), bytes.size());
 }
 
 void Flush(LineFile& file) {
   if (file.position == 0) return;
   const platform::IoResult result =
-      file.console ? WriteToConsole(file.handle, std::string_view(file.buffer.get(), file.position))
+      file.console ? WriteToConsole(file, std::string_view(file.buffer.get(), file.position))
                    : platform::Write(file.handle, file.buffer.get(), file.position);
   file.position = 0;
   if (!result.ok()) FatalError(result);
@@ -220,6 +220,8 @@ LineFile& Console() {
     file.name = "";
     file.console = true;
     file.handle = platform::StandardOutput();
+    // Asked once: what standard output is does not change during a run.
+    file.window = platform::IsConsoleWindow(file.handle);
     file.state = LineFile::State::kWriting;
     // Room for the longest group of lines written together (four of 255
     // bytes and their ends), so that a letter is never split between two

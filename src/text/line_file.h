@@ -19,6 +19,7 @@ struct LineFile {
   Str255 name;
   State state = State::kClosed;
   bool console = false;  // written out at every line end and every WriteText
+  bool window = false;   // the console is a console window, which takes letters
   platform::FileHandle handle;
   // Allocated on first open unless set before; left uninitialized: bytes are
   // read only once filled.
