@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/fault_injection.h"
 #include "platform/platform-posix.h"
 
 extern char** environ;
@@ -100,6 +101,8 @@ IoResult FromErrno(int error, const std::string& native) {
       return {IoStatus::kAccessDenied, 0};
     case EBADF:
       return {IoStatus::kInvalidHandle, 0};
+    case EEXIST:
+      return {IoStatus::kFileExists, 80};
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
@@ -111,6 +114,7 @@ IoResult FromErrno(int error, const std::string& native) {
 
 IoResult OpenForReading(const Str255& name, FileHandle* file) {
   const std::string native = NativeName(name);
+  if (const int fault = InjectedFault("open-read", native)) return FromErrno(fault, native);
   const int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return FromErrno(errno, native);
   struct stat info;
@@ -124,8 +128,19 @@ IoResult OpenForReading(const Str255& name, FileHandle* file) {
   return {};
 }
 
+IoResult CreateNew(const Str255& name, FileHandle* file) {
+  const std::string native = NativeName(name);
+  if (const int fault = InjectedFault("create-new", native)) return FromErrno(fault, native);
+  const int fd = open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return FromErrno(errno, native);
+  const IoResult locked = LockOrClose(fd, native);
+  if (locked.ok()) file->value = fd;
+  return locked;
+}
+
 IoResult CreateForWriting(const Str255& name, FileHandle* file) {
   const std::string native = NativeName(name);
+  if (const int fault = InjectedFault("create", native)) return FromErrno(fault, native);
   // A file made here is empty and writable: it only needs the lock.
   const int created = open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (created >= 0) {
@@ -161,7 +176,13 @@ IoResult CreateForWriting(const Str255& name, FileHandle* file) {
   return {};
 }
 
+// The name a handle goes by in the fault log.
+std::string HandleName(FileHandle file) {
+  return file.value == STDOUT_FILENO ? std::string("stdout") : "fd" + std::to_string(file.value);
+}
+
 IoResult Read(FileHandle file, void* buffer, std::size_t size, std::size_t* got) {
+  if (const int fault = InjectedFault("read", HandleName(file))) return FromErrno(fault, "");
   for (;;) {
     const ssize_t count = read(static_cast<int>(file.value), buffer, size);
     if (count >= 0) {
@@ -173,6 +194,7 @@ IoResult Read(FileHandle file, void* buffer, std::size_t size, std::size_t* got)
 }
 
 IoResult Write(FileHandle file, const void* buffer, std::size_t size) {
+  if (const int fault = InjectedFault("write", HandleName(file))) return FromErrno(fault, "");
   const char* bytes = static_cast<const char*>(buffer);
   while (size > 0) {
     const ssize_t count = write(static_cast<int>(file.value), bytes, size);
@@ -188,6 +210,10 @@ IoResult Write(FileHandle file, const void* buffer, std::size_t size) {
 }
 
 IoResult Close(FileHandle file) {
+  if (const int fault = InjectedFault("close", HandleName(file))) {
+    close(static_cast<int>(file.value));
+    return FromErrno(fault, "");
+  }
   if (close(static_cast<int>(file.value)) != 0) return FromErrno(errno, "");
   return {};
 }
@@ -215,18 +241,21 @@ bool FirstArgument(int argc, char** argv, Str255* argument) {
 
 bool EntryExists(const Str255& name) {
   if (name.empty()) return false;
+  if (InjectedFault("exists", NativeName(name)) != 0) return false;
   struct stat info;
   return lstat(NativeName(name).c_str(), &info) == 0;
 }
 
 bool DirectoryExists(const Str255& path) {
   if (path.empty()) return true;
+  if (InjectedFault("directory-exists", NativeName(path)) != 0) return false;
   struct stat info;
   return stat(NativeName(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool FindMameExecutable(const Str255& path, Str255* name) {
   const std::string native = path.empty() ? std::string(".") : NativeName(path);
+  if (InjectedFault("find-mame", native) != 0) return false;
   DIR* directory = opendir(native.c_str());
   if (directory == nullptr) return false;
   bool found = false;
@@ -244,6 +273,7 @@ bool FindMameExecutable(const Str255& path, Str255* name) {
 bool Rename(const Str255& from, const Str255& to) {
   const std::string old_name = NativeName(from);
   const std::string new_name = NativeName(to);
+  if (InjectedFault("rename", old_name + " -> " + new_name) != 0) return false;
 #if defined(__linux__) && defined(RENAME_NOREPLACE)
   if (renameat2(AT_FDCWD, old_name.c_str(), AT_FDCWD, new_name.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
@@ -255,6 +285,7 @@ bool Rename(const Str255& from, const Str255& to) {
 
 bool Delete(const Str255& name) {
   const std::string native = NativeName(name);
+  if (InjectedFault("delete", native) != 0) return false;
   struct stat info;
   if (lstat(native.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
   if (IsReadOnly(info) || InUse(native)) return false;

@@ -88,6 +88,10 @@ IoResult FromErrorCode(DWORD code) {
     case ERROR_INVALID_HANDLE:  // 6
       result.status = IoStatus::kInvalidHandle;
       break;
+    case ERROR_FILE_EXISTS:     // 80
+    case ERROR_ALREADY_EXISTS:  // 183
+      result.status = IoStatus::kFileExists;
+      break;
     case ERROR_HANDLE_DISK_FULL:  // 39
     case ERROR_DISK_FULL:         // 112
       result.status = IoStatus::kDiskFull;
@@ -130,6 +134,10 @@ bool FindFirst(const Str255& pattern, WIN32_FIND_DATAW* found) {
 
 IoResult OpenForReading(const Str255& name, FileHandle* file) {
   return Open(name, GENERIC_READ, OPEN_EXISTING, file);
+}
+
+IoResult CreateNew(const Str255& name, FileHandle* file) {
+  return Open(name, GENERIC_WRITE, CREATE_NEW, file);
 }
 
 IoResult CreateForWriting(const Str255& name, FileHandle* file) {

@@ -26,6 +26,7 @@ enum class IoStatus {
   kAccessDenied,
   kInvalidHandle,
   kDiskFull,
+  kFileExists,  // a file that must be new is there already
   kOther,
 };
 
@@ -46,6 +47,10 @@ IoResult OpenForReading(const Str255& name, FileHandle* file);
 // Creates a file, or empties an existing one, for exclusive writing. A file
 // held by another process is left untouched and gives kAccessDenied.
 IoResult CreateForWriting(const Str255& name, FileHandle* file);
+// Creates a file that must be new, for exclusive writing: kFileExists when
+// an entry of that name is there already, which stays untouched. Two
+// processes never both create the same name.
+IoResult CreateNew(const Str255& name, FileHandle* file);
 // Reads up to `size` bytes; `*got` is 0 at the end of the file.
 IoResult Read(FileHandle file, void* buffer, std::size_t size, std::size_t* got);
 // Writes all `size` bytes; a short write is kDiskFull.

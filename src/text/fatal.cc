@@ -55,6 +55,7 @@ Str255 FailureMessage(const platform::IoResult& failure) {
     case IoStatus::kInvalidHandle: return "Invalid file handle";
     case IoStatus::kDiskFull: return "Disk Full";
     case IoStatus::kOk:
+    case IoStatus::kFileExists:
     case IoStatus::kOther: break;
   }
   return "Unknown Run-Time error : " + AtLeastThreeDigits(failure.code);

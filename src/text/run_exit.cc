@@ -1,5 +1,6 @@
 #include "text/run_exit.h"
 
+#include <iterator>
 #include <string_view>
 
 #include "platform/console_session.h"
@@ -9,11 +10,50 @@ namespace {
 
 bool key_wait = false;
 
+struct RunTemporary {
+  Str255 name;
+  LineFile* file = nullptr;
+};
+
+// Few at any time: the internal list, and the sublist in hand.
+RunTemporary temporaries[4];
+int temporary_count = 0;
+
 }  // namespace
 
 void SetKeyWaitAtExit(bool wait) { key_wait = wait; }
 
+void AddRunTemporary(const Str255& name, LineFile* file) {
+  for (int i = 0; i < temporary_count; ++i) {
+    if (temporaries[i].name == name) {
+      temporaries[i].file = file;
+      return;
+    }
+  }
+  if (temporary_count == static_cast<int>(std::size(temporaries))) return;
+  temporaries[temporary_count++] = {name, file};
+}
+
+void DropRunTemporary(const Str255& name) {
+  for (int i = 0; i < temporary_count; ++i) {
+    if (temporaries[i].name == name) {
+      temporaries[i] = temporaries[--temporary_count];
+      return;
+    }
+  }
+}
+
 void ExitRun(int status) {
+  // A file still open here (the run ended in the middle of writing it) is
+  // closed first: an open file cannot be removed.
+  while (temporary_count > 0) {
+    RunTemporary& last = temporaries[--temporary_count];
+    if (last.file != nullptr && last.file->state != LineFile::State::kClosed) {
+      last.file->state = LineFile::State::kClosed;
+      (void)platform::Close(last.file->handle);
+    }
+    (void)platform::Delete(last.name);
+  }
   if (key_wait) {
     constexpr std::string_view kPrompt =
         "\r\nPulsa una tecla para cerrar esta ventana.\r\nPress any key to close this window.\r\n";

@@ -1,15 +1,27 @@
-// How every run ends, the fatal report's included: with the exit status,
-// and first, when the tool's console window is its own and would close at
-// once, with a prompt and a wait for one key press.
+// How every run ends, the fatal report's included: the run's temporary files
+// are removed, then, when the tool's console window is its own and would
+// close at once, a prompt asks for one key press, and the process ends with
+// the exit status.
 #ifndef VELKORAN_TEXT_RUN_EXIT_H_
 #define VELKORAN_TEXT_RUN_EXIT_H_
+
+#include "text/line_file.h"
+#include "text/str255.h"
 
 // Whether ExitRun asks for a key press first; off until set.
 void SetKeyWaitAtExit(bool wait);
 
-// An empty line, "Pulsa una tecla para cerrar esta ventana.", "Press any key
-// to close this window." and the wait, when the key wait is on; then the
-// process ends with `status`.
+// A file that exists only for the run (the internal list, a file written
+// aside before it takes its final name): ExitRun removes it unless it was
+// dropped from the list before. `file`, when given, is the line file that
+// may still hold it open; ExitRun closes that first. At most four at once.
+void AddRunTemporary(const Str255& name, LineFile* file = nullptr);
+// The file is gone, or has become one the run keeps.
+void DropRunTemporary(const Str255& name);
+
+// Removes the run's temporary files; then an empty line, "Pulsa una tecla
+// para cerrar esta ventana.", "Press any key to close this window." and the
+// wait, when the key wait is on; then the process ends with `status`.
 [[noreturn]] void ExitRun(int status);
 
 #endif  // VELKORAN_TEXT_RUN_EXIT_H_
