@@ -4,6 +4,7 @@
 
 #include "text/ascii_case.h"
 #include "text/line_file.h"
+#include "text/run_exit.h"
 
 namespace {
 
@@ -48,11 +49,15 @@ Str255 DirectoryValue(Str255 value) {
   return value;
 }
 
+// Written only as a new file, and kept only once whole. Another run that
+// made it first writes it; this one keeps the defaults and says nothing.
 void WriteDefaultConfig() {
   LineFile file;
-  CreateForWriting(file, kConfigFileName);
+  if (!CreateNewForWriting(file, kConfigFileName)) return;
+  AddRunTemporary(kConfigFileName, &file);
   for (std::string_view line : kDefaultConfigLines) WriteLine(file, line);
   CloseFile(file);
+  DropRunTemporary(kConfigFileName);
   const Str255 shown = ToUpperAscii(kConfigFileName);
   WriteMessage("- Archivo de configuraci\xA2n " + shown + " creado -", "- " + shown + " config file created -");
 }

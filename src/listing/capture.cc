@@ -10,6 +10,7 @@
 #include "text/fatal.h"
 #include "text/file_system.h"
 #include "text/line_file.h"
+#include "text/run_exit.h"
 
 namespace {
 
@@ -76,13 +77,23 @@ bool ListOptionOfSetting(const Str255& setting, ListOption* option) {
 }
 
 Str255 MakeTempListName() {
-  Random random{platform::TickCount() | 1u};  // xorshift needs a non-zero state
-  Str255 name;
-  do {
-    name.Clear();
+  // Seeded from the tick count and the process number: two runs started in
+  // the same instant draw different names. The name is taken by creating
+  // the file, which only one process can do; a name taken is drawn again.
+  const std::uint32_t seed = platform::TickCount() ^ (platform::ProcessId() * 0x9E3779B9u);
+  Random random{seed != 0 ? seed : 1u};  // xorshift needs a non-zero state
+  for (;;) {
+    Str255 name;
     for (int i = 0; i < 12; ++i) name.Append(i == 8 ? '.' : static_cast<char>('A' + random.Below(25)));
-  } while (PathExists(name));
-  return name;
+    platform::FileHandle file;
+    const platform::IoResult created = platform::CreateNew(name, &file);
+    if (created.status == platform::IoStatus::kFileExists) continue;
+    if (!created.ok()) FatalError(created);
+    AddRunTemporary(name);
+    const platform::IoResult closed = platform::Close(file);
+    if (!closed.ok()) FatalError(closed);
+    return name;
+  }
 }
 
 bool BuildCaptureArguments(const Str255& mame_path, const Str255& mame_exe, const Str255& list, Str255* arguments,
@@ -102,24 +113,41 @@ bool BuildCaptureArguments(const Str255& mame_path, const Str255& mame_exe, cons
 
 namespace {
 
+// The internal list is no longer wanted; it stays one of the run's
+// temporary files, for the run's end to remove, when it cannot go now.
+void DiscardList(const Str255& list) {
+  if (RemoveFile(list)) DropRunTemporary(list);
+}
+
+// What MAME wrote on its error output while it was held: written out to the
+// tool's own error output, where it would have gone, and let go.
+void ShowHeldOutput(platform::FileHandle held) {
+  std::string bytes;
+  if (platform::ReadHeldOutput(held, &bytes).ok() && !bytes.empty()) {
+    (void)platform::Write(platform::StandardError(), bytes.data(), bytes.size());
+  }
+  (void)platform::Close(held);
+}
+
 // Has the interpreter run MAME with the option of `layout` into a fresh
 // internal list, named in `list`, and gives MAME's exit status. False, with
 // the lines printed, when the interpreter did not start or made no list;
 // false, with nothing printed and no list left, after Ctrl+C.
 bool RunMame(const Str255& mame_path, const Str255& mame_exe, ListingLayout layout, const Str255& interpreter,
-             Str255* list, std::uint32_t* status) {
+             const platform::FileHandle* error_output, Str255* list, std::uint32_t* status) {
   *list = MakeTempListName();
   Str255 arguments;
   platform::ChildResult child;
   if (!platform::Interrupted() && BuildCaptureArguments(mame_path, mame_exe, *list, &arguments, layout)) {
-    child = platform::RunChildAndWait(interpreter, arguments);
+    child = platform::RunChildAndWait(interpreter, arguments, error_output);
   }
   // Whatever MAME wrote after Ctrl+C, which it got as well, is not used.
   if (platform::Interrupted()) {
-    RemoveFile(*list);
+    DiscardList(*list);
     return false;
   }
   if (!child.started || !PathExists(*list)) {
+    DiscardList(*list);
     WriteMessage("No se ha podido crear la lista de drivers interna.",
                  "This program could not create the intern driver list.");
     return false;
@@ -137,19 +165,33 @@ bool CaptureDriverList(const RunConfig& config, ListOption option, const Str255&
     return false;
   }
   *layout = option == ListOption::kCurrent ? ListingLayout::kCurrent : ListingLayout::kClassic;
+  // A current MAME refuses "-listsourcefile" with a line on its error
+  // output: held while it is asked, and shown unless "-listsource" then
+  // gives the list. Where nothing can be held, it goes to the console.
+  platform::FileHandle held;
+  const bool holding = option == ListOption::kAutomatic && platform::CreateHeldOutput(&held).ok();
   std::uint32_t status = 0;
-  if (!RunMame(config.MamePath, *mame_exe_name, *layout, interpreter, temp_list_name, &status)) return false;
-  if (status != 0 && option == ListOption::kAutomatic && IsEmptyFile(*temp_list_name)) {
+  bool listed = RunMame(config.MamePath, *mame_exe_name, *layout, interpreter, holding ? &held : nullptr,
+                        temp_list_name, &status);
+  if (listed && status != 0 && option == ListOption::kAutomatic && IsEmptyFile(*temp_list_name)) {
     // MAME since about 0.107 refuses "-listsourcefile" and lists with
     // "-listsource" instead.
-    RemoveFile(*temp_list_name);
+    DiscardList(*temp_list_name);
     *layout = ListingLayout::kCurrent;
-    if (!RunMame(config.MamePath, *mame_exe_name, *layout, interpreter, temp_list_name, &status)) return false;
+    listed = RunMame(config.MamePath, *mame_exe_name, *layout, interpreter, nullptr, temp_list_name, &status);
+    if (holding && listed && status == 0) {
+      (void)platform::Close(held);
+    } else if (holding && !platform::Interrupted()) {
+      ShowHeldOutput(held);
+    }
+  } else if (holding && !platform::Interrupted()) {
+    ShowHeldOutput(held);
   }
+  if (!listed) return false;
   if (status != 0) {
     // Whatever MAME wrote before it failed may be cut short: none of it is
     // used.
-    RemoveFile(*temp_list_name);
+    DiscardList(*temp_list_name);
     const Str255 number(std::to_string(status));
     WriteMessage("El MAME ha terminado con el estado " + number + " sin dar su lista de drivers.",
                  "MAME ended with status " + number + " without giving its driver list.");

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "testing/posix_test_support.h"
@@ -135,26 +136,44 @@ TEST_F(TempNameTest, TwelveCapitalsFromAToY) {
   EXPECT_EQ(letters.size(), 25u);  // every letter from A to Y turns up
 }
 
-TEST_F(TempNameTest, ANameAlreadyTakenIsNotReturned) {
-  // Two calls within one tick start from the same name; the second must pass
-  // over it once the first exists, as a file or as a directory.
-  int collisions = 0;
-  for (int attempt = 0; attempt < 200 && collisions < 2; ++attempt) {
-    const std::uint32_t before = platform::TickCount();
-    const Str255 first = MakeTempListName();
-    if (collisions == 0) {
-      std::ofstream(std::string(first.view())) << "taken";
-    } else {
-      std::filesystem::create_directory(std::string(first.view()));
+TEST_F(TempNameTest, EachNameIsANewFileOfItsOwn) {
+  // Calls within one tick start from the same name: each passes over the
+  // names taken before, by a file or by a directory, and creates its own.
+  std::set<std::string> names;
+  for (int i = 0; i < 50; ++i) {
+    const Str255 name = MakeTempListName();
+    const std::string own(name.view());
+    EXPECT_TRUE(names.insert(own).second) << own;
+    EXPECT_TRUE(std::filesystem::is_regular_file(own));
+    EXPECT_EQ(std::filesystem::file_size(own), 0u);
+    if (i % 2 == 0) {
+      std::filesystem::remove(own);
+      std::filesystem::create_directory(own);
     }
-    const Str255 second = MakeTempListName();
-    const bool same_tick = platform::TickCount() == before;
-    EXPECT_FALSE(second == first) << first.view();
-    EXPECT_TRUE(HasTempNameShape(second.view()));
-    if (same_tick) ++collisions;
-    std::filesystem::remove_all(std::string(first.view()));
   }
-  if (collisions < 2) GTEST_SKIP() << "no two calls fell within one tick";
+}
+
+TEST(ChooseMameExecutable, MameExeItselfThenTheFirstByNameLetterCaseAside) {
+  struct Case {
+    const char* what;
+    std::vector<Str255> names;
+    const char* chosen;  // "" when none fits
+  };
+  const Case cases[] = {
+      {"mame.exe among copies that sort before it",
+       {"mame - Copy.exe", "mame-old.exe", "mame (2).exe", "mame 0.78.exe", "mame64.exe", "mame.exe"}, "mame.exe"},
+      {"mame.exe in capitals", {"mame64.exe", "MAME.EXE"}, "MAME.EXE"},
+      {"no mame.exe: the first by name, letter case aside", {"mame64.exe", "MAME0.EXE", "mameui.exe"}, "MAME0.EXE"},
+      {"a name that only an alias matched does not count", {"mamefile.exe.bak", "mamez.exe"}, "mamez.exe"},
+      {"nothing fits", {"mame.ex", "xmame.exe"}, ""},
+      {"none at all", {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Str255 chosen = "untouched";
+    EXPECT_EQ(platform::ChooseMameExecutable(c.names, &chosen), *c.chosen != '\0');
+    EXPECT_EQ(chosen.view(), *c.chosen != '\0' ? std::string_view(c.chosen) : "untouched");
+  }
 }
 
 }  // namespace

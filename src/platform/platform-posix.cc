@@ -1,8 +1,8 @@
 // The seam on POSIX systems. Names arrive in Windows style: every "\" is
-// turned into "/" before the file system sees them. Exclusive use of a file
-// is an exclusive, non-blocking flock, so a file that another process holds
-// that way gives "Access denied", as a file opened without sharing does on
-// Windows.
+// turned into "/" before the file system sees them. A writer holds its file
+// with an exclusive, non-blocking flock and a reader with a shared one, so a
+// file that another process writes gives "Access denied", as a file opened
+// without sharing does on Windows, while readers let each other in.
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 
 #include "platform/fault_injection.h"
@@ -41,9 +42,10 @@ bool ParentDirectoryExists(const std::string& native) {
   return stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// Takes the exclusive lock, or closes the descriptor and says why not.
-IoResult LockOrClose(int fd, const std::string& native) {
-  if (flock(fd, LOCK_EX | LOCK_NB) == 0) return {};
+// Takes the lock (exclusive for a writer, shared for a reader), or closes
+// the descriptor and says why not.
+IoResult LockOrClose(int fd, const std::string& native, int kind = LOCK_EX) {
+  if (flock(fd, kind | LOCK_NB) == 0) return {};
   const int error = errno;
   close(fd);
   return FromErrno(error == EWOULDBLOCK ? EACCES : error, native);
@@ -80,8 +82,8 @@ bool MatchesMamePattern(const char* name) {
 IoResult FromErrno(int error, const std::string& native) {
   switch (error) {
     case ENOENT:
-      if (native.empty() || !ParentDirectoryExists(native)) return {IoStatus::kInvalidFilename, 0};
-      return {IoStatus::kFileNotFound, 0};
+      if (native.empty() || !ParentDirectoryExists(native)) return {IoStatus::kInvalidFilename, ENOENT};
+      return {IoStatus::kFileNotFound, ENOENT};
     case EISDIR:
       // "name/" under a folder that is missing names nothing, as on Windows;
       // a folder that is there cannot be opened as a file.
@@ -122,10 +124,15 @@ IoResult OpenForReading(const Str255& name, FileHandle* file) {
     close(fd);
     return {IoStatus::kAccessDenied, 0};
   }
-  const IoResult locked = LockOrClose(fd, native);
+  const IoResult locked = LockOrClose(fd, native, LOCK_SH);
   if (!locked.ok()) return locked;
   file->value = fd;
   return {};
+}
+
+bool NothingThere(const IoResult& failure) {
+  return (failure.status == IoStatus::kFileNotFound || failure.status == IoStatus::kInvalidFilename) &&
+         failure.code == ENOENT;
 }
 
 IoResult CreateNew(const Str255& name, FileHandle* file) {
@@ -253,21 +260,16 @@ bool DirectoryExists(const Str255& path) {
   return stat(NativeName(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool FindMameExecutable(const Str255& path, Str255* name) {
+bool ListMameCandidates(const Str255& path, std::vector<Str255>* names) {
   const std::string native = path.empty() ? std::string(".") : NativeName(path);
   if (InjectedFault("find-mame", native) != 0) return false;
   DIR* directory = opendir(native.c_str());
   if (directory == nullptr) return false;
-  bool found = false;
   while (const dirent* entry = readdir(directory)) {
-    if (MatchesMamePattern(entry->d_name)) {
-      *name = Str255(entry->d_name);
-      found = true;
-      break;
-    }
+    if (MatchesMamePattern(entry->d_name)) names->emplace_back(entry->d_name);
   }
   closedir(directory);
-  return found;
+  return true;
 }
 
 bool Rename(const Str255& from, const Str255& to) {
@@ -300,7 +302,7 @@ std::vector<Str255> EnvironmentEntries() {
   return entries;
 }
 
-ChildResult RunChildAndWait(const Str255& program, const Str255& arguments) {
+ChildResult RunChildAndWait(const Str255& program, const Str255& arguments, const FileHandle* error_output) {
   if (program.empty()) return {};
   const std::string native = NativeName(program);
   // The command line is "- " + arguments; the interpreter takes "/c" and the
@@ -328,8 +330,14 @@ ChildResult RunChildAndWait(const Str255& program, const Str255& arguments) {
   sigaddset(&defaults, SIGPIPE);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (error_output != nullptr) {
+    posix_spawn_file_actions_adddup2(&actions, static_cast<int>(error_output->value), STDERR_FILENO);
+  }
   pid_t child = 0;
-  const int started = posix_spawn(&child, native.c_str(), nullptr, &attributes, argv, environ);
+  const int started = posix_spawn(&child, native.c_str(), &actions, &attributes, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (started != 0) return {};
   int status = 0;
@@ -341,6 +349,34 @@ ChildResult RunChildAndWait(const Str255& program, const Str255& arguments) {
   if (WIFSIGNALED(status)) return {true, 128u + static_cast<std::uint32_t>(WTERMSIG(status))};
   return {true, kUnknownChildStatus};
 }
+
+IoResult CreateHeldOutput(FileHandle* file) {
+  const char* folder = std::getenv("TMPDIR");
+  std::string pattern = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/velkoran-XXXXXX";
+  if (const int fault = InjectedFault("create-held", pattern)) return FromErrno(fault, "");
+  const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) return FromErrno(errno, "");
+  // Nameless from here on: nothing is left behind, whatever ends the run.
+  unlink(pattern.c_str());
+  file->value = fd;
+  return {};
+}
+
+IoResult ReadHeldOutput(FileHandle file, std::string* bytes) {
+  if (lseek(static_cast<int>(file.value), 0, SEEK_SET) < 0) return FromErrno(errno, "");
+  char buffer[4096];
+  std::size_t got = 0;
+  do {
+    const IoResult result = Read(file, buffer, sizeof buffer, &got);
+    if (!result.ok()) return result;
+    bytes->append(buffer, got);
+  } while (got != 0);
+  return {};
+}
+
+FileHandle StandardError() { return FileHandle{STDERR_FILENO}; }
+
+std::uint32_t ProcessId() { return static_cast<std::uint32_t>(getpid()); }
 
 std::uint32_t TickCount() {
   timespec now{};

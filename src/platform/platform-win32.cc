@@ -110,12 +110,13 @@ IoResult LastError() { return FromErrorCode(::GetLastError()); }
 // pseudo handle of the current process; it must fail like any bad handle.
 bool IsUnopened(FileHandle file) { return file.value == -1; }
 
-IoResult Open(const Str255& name, DWORD access, DWORD disposition, FileHandle* file) {
+IoResult Open(const Str255& name, DWORD access, DWORD share, DWORD disposition, FileHandle* file) {
   const WideName wide(name);
-  // Share mode 0: no other process may open the file while it is open here,
-  // and the open fails (sharing violation) while another process holds it.
-  // CREATE_ALWAYS fails the same way before it empties a held file.
-  HANDLE handle = ::CreateFileW(wide.get(), access, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // A writer shares nothing: no other process may open the file while it is
+  // open here, and the open fails (sharing violation) while another process
+  // holds it. CREATE_ALWAYS fails the same way before it empties a held
+  // file. A reader lets other readers in, and no writer.
+  HANDLE handle = ::CreateFileW(wide.get(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return LastError();
   file->value = reinterpret_cast<std::intptr_t>(handle);
   return IoResult{};
@@ -133,15 +134,19 @@ bool FindFirst(const Str255& pattern, WIN32_FIND_DATAW* found) {
 }  // namespace
 
 IoResult OpenForReading(const Str255& name, FileHandle* file) {
-  return Open(name, GENERIC_READ, OPEN_EXISTING, file);
+  return Open(name, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, file);
+}
+
+bool NothingThere(const IoResult& failure) {
+  return failure.code == ERROR_FILE_NOT_FOUND || failure.code == ERROR_PATH_NOT_FOUND;
 }
 
 IoResult CreateNew(const Str255& name, FileHandle* file) {
-  return Open(name, GENERIC_WRITE, CREATE_NEW, file);
+  return Open(name, GENERIC_WRITE, 0, CREATE_NEW, file);
 }
 
 IoResult CreateForWriting(const Str255& name, FileHandle* file) {
-  return Open(name, GENERIC_WRITE, CREATE_ALWAYS, file);
+  return Open(name, GENERIC_WRITE, 0, CREATE_ALWAYS, file);
 }
 
 IoResult Read(FileHandle file, void* buffer, std::size_t size, std::size_t* got) {
@@ -242,12 +247,17 @@ bool DirectoryExists(const Str255& path) {
   return FindFirst(path + "nul", &found);
 }
 
-bool FindMameExecutable(const Str255& path, Str255* name) {
+bool ListMameCandidates(const Str255& path, std::vector<Str255>* names) {
   // The search takes no attribute mask: entries of every kind, the
   // directories included, are yielded.
   WIN32_FIND_DATAW found;
-  if (!FindFirst(path + "mame*.exe", &found)) return false;
-  *name = FromWide(found.cFileName);
+  const WideName pattern(path + "mame*.exe");
+  HANDLE search = ::FindFirstFileW(pattern.get(), &found);
+  if (search == INVALID_HANDLE_VALUE) return ::GetLastError() == ERROR_FILE_NOT_FOUND;
+  do {
+    names->push_back(FromWide(found.cFileName));
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
   return true;
 }
 
@@ -270,7 +280,29 @@ std::vector<Str255> EnvironmentEntries() {
   return entries;
 }
 
-ChildResult RunChildAndWait(const Str255& program, const Str255& arguments) {
+namespace {
+
+// An inheritable copy of one of the tool's standard handles, for a child
+// that gets its standard handles one by one; the handle itself where there
+// is none to copy.
+HANDLE InheritableCopy(DWORD which) {
+  HANDLE own = ::GetStdHandle(which);
+  HANDLE copy = nullptr;
+  if (own == nullptr || own == INVALID_HANDLE_VALUE ||
+      !::DuplicateHandle(::GetCurrentProcess(), own, ::GetCurrentProcess(), &copy, 0, TRUE,
+                         DUPLICATE_SAME_ACCESS)) {
+    return own;
+  }
+  return copy;
+}
+
+void CloseCopy(HANDLE copy, DWORD which) {
+  if (copy != nullptr && copy != INVALID_HANDLE_VALUE && copy != ::GetStdHandle(which)) ::CloseHandle(copy);
+}
+
+}  // namespace
+
+ChildResult RunChildAndWait(const Str255& program, const Str255& arguments, const FileHandle* error_output) {
   if (program.empty()) return {};
   const WideName wide_program(program);
   // CreateProcessW may write into the command line, so it gets its own
@@ -280,14 +312,30 @@ ChildResult RunChildAndWait(const Str255& program, const Str255& arguments) {
   STARTUPINFOW startup;
   std::memset(&startup, 0, sizeof startup);
   startup.cb = sizeof startup;
+  // With its own error output the child gets all three standard handles
+  // from here: the tool's input and output, and that file. They are the
+  // only handles it inherits; the tool's own files are not inheritable.
+  HANDLE input = nullptr;
+  HANDLE output = nullptr;
+  if (error_output != nullptr) {
+    input = InheritableCopy(STD_INPUT_HANDLE);
+    output = InheritableCopy(STD_OUTPUT_HANDLE);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input;
+    startup.hStdOutput = output;
+    startup.hStdError = ToHandle(*error_output);
+  }
   PROCESS_INFORMATION child;
   std::memset(&child, 0, sizeof child);
-  if (!::CreateProcessW(wide_program.get(), command_line.data(), nullptr, nullptr,
-                        /*bInheritHandles=*/FALSE, NORMAL_PRIORITY_CLASS,
-                        /*lpEnvironment=*/nullptr, /*lpCurrentDirectory=*/nullptr,
-                        &startup, &child)) {
-    return {};
+  const BOOL started = ::CreateProcessW(wide_program.get(), command_line.data(), nullptr, nullptr,
+                                        /*bInheritHandles=*/error_output != nullptr, NORMAL_PRIORITY_CLASS,
+                                        /*lpEnvironment=*/nullptr, /*lpCurrentDirectory=*/nullptr,
+                                        &startup, &child);
+  if (error_output != nullptr) {
+    CloseCopy(input, STD_INPUT_HANDLE);
+    CloseCopy(output, STD_OUTPUT_HANDLE);
   }
+  if (!started) return {};
   ChildResult result{true, kUnknownChildStatus};
   DWORD exit_code = 0;
   if (::WaitForSingleObject(child.hProcess, INFINITE) == WAIT_OBJECT_0 &&
@@ -298,6 +346,44 @@ ChildResult RunChildAndWait(const Str255& program, const Str255& arguments) {
   ::CloseHandle(child.hProcess);
   return result;
 }
+
+IoResult CreateHeldOutput(FileHandle* file) {
+  wchar_t folder[MAX_PATH + 1] = {};
+  const DWORD length = ::GetTempPathW(MAX_PATH + 1, folder);
+  if (length == 0 || length > MAX_PATH) return LastError();
+  static unsigned serial = 0;
+  const std::wstring name = std::wstring(folder) + L"velkoran-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                            std::to_wstring(++serial) + L".tmp";
+  // Inheritable, so that a child can get it; removed by the system once the
+  // last handle to it is closed, also when the run is ended from outside.
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE handle = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit, CREATE_NEW,
+                                FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return LastError();
+  file->value = reinterpret_cast<std::intptr_t>(handle);
+  return IoResult{};
+}
+
+IoResult ReadHeldOutput(FileHandle file, std::string* bytes) {
+  if (::SetFilePointer(ToHandle(file), 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) return LastError();
+  char buffer[4096];
+  std::size_t got = 0;
+  do {
+    const IoResult result = Read(file, buffer, sizeof buffer, &got);
+    if (!result.ok()) return result;
+    bytes->append(buffer, got);
+  } while (got != 0);
+  return IoResult{};
+}
+
+FileHandle StandardError() {
+  HANDLE handle = ::GetStdHandle(STD_ERROR_HANDLE);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return FileHandle{0};
+  return FileHandle{reinterpret_cast<std::intptr_t>(handle)};
+}
+
+std::uint32_t ProcessId() { return static_cast<std::uint32_t>(::GetCurrentProcessId()); }
 
 std::uint32_t TickCount() { return static_cast<std::uint32_t>(::GetTickCount()); }
 

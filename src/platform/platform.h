@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,9 +42,14 @@ struct FileHandle {
   std::intptr_t value = -1;
 };
 
-// Opens an existing file for reading, for exclusive use: it fails with
-// kAccessDenied while another process holds the file.
+// Opens an existing file for reading. Other readers may have it open at the
+// same time; it fails with kAccessDenied while another process writes it or
+// holds it for exclusive use, and a writer cannot open it meanwhile.
 IoResult OpenForReading(const Str255& name, FileHandle* file);
+// Whether a failed open found nothing of that name: the file, or a folder on
+// the way to it, is not there. Any other failure means that something is
+// there which could not be opened.
+bool NothingThere(const IoResult& failure);
 // Creates a file, or empties an existing one, for exclusive writing. A file
 // held by another process is left untouched and gives kAccessDenied.
 IoResult CreateForWriting(const Str255& name, FileHandle* file);
@@ -80,9 +86,16 @@ bool EntryExists(const Str255& name);
 // Whether the directory exists. `path` is empty (the current directory, which
 // always exists) or ends in "\".
 bool DirectoryExists(const Str255& path);
-// Searches `path` (empty or ending in "\") for entries of any kind matching
-// "mame*.exe"; gives the first one's name, without the directory part.
+// The names (without the directory part) of the entries of any kind in
+// `path` (empty or ending in "\") that the directory search matches with
+// "mame*.exe", in the order it yields them. False when the search fails.
+bool ListMameCandidates(const Str255& path, std::vector<Str255>* names);
+// The MAME that users mean among those entries: "mame.exe" itself in any
+// letter case, else the first whose name begins "mame" and ends ".exe" in
+// name order, letter case aside. One rule for every system (find_mame.cc).
 bool FindMameExecutable(const Str255& path, Str255* name);
+// Picks that entry from a list; false when none fits the pattern.
+bool ChooseMameExecutable(const std::vector<Str255>& names, Str255* name);
 // Renames a file; never replaces an existing entry. False when nothing moved.
 bool Rename(const Str255& from, const Str255& to);
 // Deletes a file. False when it is missing, read-only or in use.
@@ -108,8 +121,21 @@ inline constexpr std::uint32_t kUnknownChildStatus = 0xFFFFFFFFu;
 // Starts `program` with the command line "- " + `arguments`, the tool's
 // environment and working directory, no inherited files, at normal priority,
 // and waits for it without a time limit. A program that cannot be started
-// gives `started` false.
-ChildResult RunChildAndWait(const Str255& program, const Str255& arguments);
+// gives `started` false. With `error_output`, the child's error output goes
+// there instead of the tool's own; its input and output stay the tool's.
+ChildResult RunChildAndWait(const Str255& program, const Str255& arguments,
+                            const FileHandle* error_output = nullptr);
+
+// A file without a name that the user sees, open for reading and writing,
+// that a child may get as its error output; gone once closed.
+IoResult CreateHeldOutput(FileHandle* file);
+// Everything written into such a file, from its start.
+IoResult ReadHeldOutput(FileHandle file, std::string* bytes);
+// The tool's error output, where what a child would have written there goes.
+FileHandle StandardError();
+
+// The tool's own process number.
+std::uint32_t ProcessId();
 
 // Milliseconds from some fixed moment; wraps around.
 std::uint32_t TickCount();

@@ -68,10 +68,9 @@ bool AnswerHelpOrVersion(const Str255& argument) {
   return false;
 }
 
-// After Ctrl+C: the internal list goes, if the capture made it, and the run
-// ends with the status of a program that Ctrl+C ended.
+// After Ctrl+C the run ends with the status of a program that Ctrl+C ended;
+// the internal list goes with the run's other temporary files at its end.
 int EndInterrupted() {
-  if (!Run.TempListName.empty()) RemoveFile(Run.TempListName);
   WriteMessage("Interrumpido por el usuario.", "Interrupted by the user.");
   return platform::InterruptedExitStatus();
 }
@@ -179,6 +178,6 @@ int RunTool(bool has_argument, const Str255& argument) {
       break;
   }
 
-  RemoveFile(Run.TempListName);
+  // The internal list is removed where every run ends (ExitRun).
   return kExitDone;
 }

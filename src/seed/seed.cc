@@ -5,6 +5,7 @@
 #include "sublist/batch.h"
 #include "sublist/name_sublist.h"
 #include "text/line_file.h"
+#include "text/run_exit.h"
 
 namespace {
 
@@ -33,17 +34,23 @@ Str255 NamesRow(const DefaultDriver& row) {
   return text + row.display;
 }
 
-// Leaves a file that opens alone; otherwise writes its rows, names database
-// rows or job list entries, and says so.
+// Leaves a file that is there alone; where nothing of that name is, writes
+// its rows, names database rows or job list entries, and says so. A file
+// that is there but cannot be read ends the run before anything is written.
 void EnsureFile(std::string_view name, bool names_rows) {
   LineFile file;
-  if (TryOpenForReading(file, name)) {
+  if (OpenIfThere(file, name)) {
     CloseFile(file);
     return;
   }
-  CreateForWriting(file, name);
+  // Made only as a new file: another run that got there first writes it.
+  if (!CreateNewForWriting(file, name)) return;
+  // Until it is whole, it is the run's: a run that ends meanwhile leaves no
+  // half of it.
+  AddRunTemporary(name, &file);
   for (const DefaultDriver& row : kDefaultDrivers) WriteLine(file, names_rows ? NamesRow(row) : Str255(row.driver));
   CloseFile(file);
+  DropRunTemporary(name);
   WriteMessage("- Archivo " + Str255(name) + " creado -", "- " + Str255(name) + " file created -");
 }
 

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "text/encoding.h"
+#include "platform/console_session.h"
 #include "text/fatal.h"
+#include "text/run_exit.h"
 #include "text/utf8.h"
 
 namespace {
@@ -68,7 +70,11 @@ void Flush(LineFile& file) {
       file.console ? WriteToConsole(file, std::string_view(file.buffer.get(), file.position))
                    : platform::Write(file.handle, file.buffer.get(), file.position);
   file.position = 0;
-  if (!result.ok()) FatalError(result);
+  if (result.ok()) return;
+  // After Ctrl+C the console's reader may have gone with it (a pager in a
+  // pipe): the run still ends as interrupted.
+  if (file.console && platform::Interrupted()) ExitRun(platform::InterruptedExitStatus());
+  FatalError(result);
 }
 
 void Put(LineFile& file, const char* bytes, std::size_t size) {
@@ -98,8 +104,15 @@ void OpenForReading(LineFile& file, const Str255& name) {
 
 bool TryOpenForReading(LineFile& file, const Str255& name) { return Open(file, name).ok(); }
 
+bool OpenIfThere(LineFile& file, const Str255& name) {
+  const platform::IoResult result = Open(file, name);
+  if (result.ok()) return true;
+  if (platform::NothingThere(result)) return false;
+  FatalError(result);
+}
+
 bool TryOpenUserFile(LineFile& file, const Str255& name) {
-  if (!Open(file, name).ok()) return false;
+  if (!OpenIfThere(file, name)) return false;
   std::string bytes;
   while (Refill(file)) {
     bytes.append(file.buffer.get() + file.position, file.filled - file.position);
@@ -121,6 +134,15 @@ void CreateForWriting(LineFile& file, const Str255& name) {
   const platform::IoResult result = platform::CreateForWriting(name, &handle);
   if (!result.ok()) FatalError(result);
   Attach(file, name, handle, LineFile::State::kWriting);
+}
+
+bool CreateNewForWriting(LineFile& file, const Str255& name) {
+  platform::FileHandle handle;
+  const platform::IoResult result = platform::CreateNew(name, &handle);
+  if (result.status == platform::IoStatus::kFileExists) return false;
+  if (!result.ok()) FatalError(result);
+  Attach(file, name, handle, LineFile::State::kWriting);
+  return true;
 }
 
 Str255 ReadLine(LineFile& file) {

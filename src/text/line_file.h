@@ -1,7 +1,8 @@
 // Files handled as lines, the console included. Lines written end in CR LF;
 // lines read end at CR, LF or CR LF, keep at most 255 bytes, and a 0x1A where
 // a line would begin ends the file. Every operation but TryOpenForReading
-// ends the run with the fatal report when it fails.
+// ends the run with the fatal report when it fails, and OpenIfThere and
+// TryOpenUserFile when it fails for another reason than a missing file.
 #ifndef VELKORAN_TEXT_LINE_FILE_H_
 #define VELKORAN_TEXT_LINE_FILE_H_
 
@@ -32,11 +33,19 @@ struct LineFile {
 
 void OpenForReading(LineFile& file, const Str255& name);
 bool TryOpenForReading(LineFile& file, const Str255& name);
-// TryOpenForReading for a file that users edit: its whole text is read and
+// Opens a file that may be missing: false, with nothing printed, when
+// nothing of that name is there. Any other failure (a file held by another
+// program, access refused, a read error) is something there that cannot be
+// read, and fatal.
+bool OpenIfThere(LineFile& file, const Str255& name);
+// OpenIfThere for a file that users edit: its whole text is read and
 // decoded into UTF-8 at once (DecodeUserText, with the system's legacy code
 // page), and the lines are read from that. A failure to read is fatal.
 bool TryOpenUserFile(LineFile& file, const Str255& name);
 void CreateForWriting(LineFile& file, const Str255& name);
+// CreateForWriting for a file that must be new: false, with the entry there
+// left untouched, when the name is taken already.
+bool CreateNewForWriting(LineFile& file, const Str255& name);
 Str255 ReadLine(LineFile& file);
 // ReadLine without the copy where it can: the line is a view of the file's
 // buffer, or of `held` when it had to be gathered across refills. Either

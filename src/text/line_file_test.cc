@@ -204,15 +204,43 @@ TEST_F(LineFileTest, FailedTryOpenLeavesNothingBehind) {
   CloseFile(file);
 }
 
-TEST_F(LineFileTest, AnOpenFileIsHeldForExclusiveUse) {
+TEST_F(LineFileTest, ReadersShareAFileThatAWriterHoldsAlone) {
   Put("held.txt", "content\r\n");
   LineFile reader;
   OpenForReading(reader, Name("held.txt"));
   LineFile other;
-  EXPECT_FALSE(TryOpenForReading(other, Name("held.txt")));
-  CloseFile(reader);
   ASSERT_TRUE(TryOpenForReading(other, Name("held.txt")));
   CloseFile(other);
+  platform::FileHandle writer;
+  EXPECT_EQ(platform::CreateForWriting(Name("held.txt"), &writer).status, platform::IoStatus::kAccessDenied);
+  CloseFile(reader);
+
+  LineFile writing;
+  CreateForWriting(writing, Name("held.txt"));
+  EXPECT_FALSE(TryOpenForReading(other, Name("held.txt")));
+  CloseFile(writing);
+}
+
+TEST_F(LineFileTest, OpenIfThereIsFalseOnlyForAMissingFile) {
+  LineFile file;
+  EXPECT_FALSE(OpenIfThere(file, Name("missing.txt")));
+  EXPECT_FALSE(OpenIfThere(file, Name("nodir/missing.txt")));
+  EXPECT_EQ(file.state, LineFile::State::kClosed);
+  Put("there.txt", "x\r\n");
+  ASSERT_TRUE(OpenIfThere(file, Name("there.txt")));
+  EXPECT_EQ(ReadLine(file).view(), "x");
+  CloseFile(file);
+}
+
+TEST_F(LineFileTest, CreateNewForWritingLeavesATakenNameAlone) {
+  Put("taken.txt", "mine\r\n");
+  LineFile file;
+  EXPECT_FALSE(CreateNewForWriting(file, Name("taken.txt")));
+  EXPECT_EQ(Get("taken.txt"), "mine\r\n");
+  ASSERT_TRUE(CreateNewForWriting(file, Name("new.txt")));
+  WriteLine(file, "made");
+  CloseFile(file);
+  EXPECT_EQ(Get("new.txt"), "made\r\n");
 }
 
 }  // namespace

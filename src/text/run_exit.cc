@@ -1,6 +1,7 @@
 #include "text/run_exit.h"
 
 #include <iterator>
+#include <string>
 #include <string_view>
 
 #include "platform/console_session.h"
@@ -52,7 +53,13 @@ void ExitRun(int status) {
       last.file->state = LineFile::State::kClosed;
       (void)platform::Close(last.file->handle);
     }
-    (void)platform::Delete(last.name);
+    if (!platform::Delete(last.name) && platform::EntryExists(last.name)) {
+      // Said, so that the user can remove it: the run cannot.
+      const std::string lines = "\r\nNo se ha podido borrar el archivo temporal " + std::string(last.name.view()) +
+                                ".\r\nThe temporary file " + std::string(last.name.view()) +
+                                " could not be deleted.\r\n\r\n";
+      (void)platform::Write(platform::StandardOutput(), lines.data(), lines.size());
+    }
   }
   if (key_wait) {
     constexpr std::string_view kPrompt =

@@ -42,6 +42,19 @@ TEST(Capture, TheListIsGoneAfterEveryRunThatMadeIt) {
   }
 }
 
+TEST(Capture, MameExeRunsBeforeEveryOtherMatch) {
+  // The others are no programs: whichever of them ran would make no list.
+  Scratch s;
+  s.Prepare(ListingLine("sf2", "cps1"));
+  for (const char* other : {"mame - Copy.exe", "mame-old.exe", "mame64.exe", "mame (2).exe", "MAME0.EXE"}) {
+    s.Write(std::string("mame/") + other, "not a program\r\n");
+  }
+  const Result r = s.Run({"cps1"});
+  EXPECT_EQ(r.out, Header() + Lines({""}) + CreatingSublistLines("Capcom CPS-1.lst") + FinishedLines());
+  EXPECT_EQ(r.status, 0);
+  ExpectCommand(s, "..\\mame\\mame.exe -listsourcefile >");
+}
+
 TEST(Capture, EmptyMamePathNamesMameWithoutAFolder) {
   Scratch s;
   s.WriteConfig("", "..\\dest\\");

@@ -28,7 +28,9 @@ std::map<std::string, std::string> Tree(const Scratch& s) {
   const fs::path root = s.Path("");
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     const std::string relative = fs::relative(entry.path(), root).generic_string();
-    if (relative == "cmd.log" || relative == "mame.log" || relative == "wine-stderr.txt") continue;
+    if (relative == "cmd.log" || relative == "mame.log" || relative == "wine-stderr.txt" || relative == "stderr.txt") {
+      continue;
+    }
     std::string bytes = entry.is_directory() ? "<folder>" : ReadFileBytes(entry.path().string());
     if (bytes.size() > 4096) {
       bytes = "<" + std::to_string(bytes.size()) + " bytes, hash " + std::to_string(std::hash<std::string>{}(bytes)) + ">";

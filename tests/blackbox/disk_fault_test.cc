@@ -168,10 +168,9 @@ TEST_F(DiskFault, FullDiskStopsAllKeepingTheFinishedSublists) {
       << "after " << finished << " sublists:\n" << r.out.substr(std::min(before.size(), r.out.size()));
   EXPECT_EQ(r.status, 217);
 
+  // The fatal report ends the run as every run ends: no internal list is left.
   std::vector<std::string> others;
-  const std::vector<std::string> lists = InternalLists(&others);
-  ASSERT_EQ(lists.size(), 1u);
-  EXPECT_EQ(s_.Read("work/" + lists[0]), listing);
+  EXPECT_EQ(InternalLists(&others).size(), 0u);
   EXPECT_EQ(others, ToolFiles());
 }
 
@@ -194,7 +193,7 @@ TEST_P(ReadOnlyDest, IsAccessDeniedAndLeftAsItWas) {
   EXPECT_EQ(r.status, 217);
   EXPECT_EQ(Contents(s_, "dest"), older);
   std::vector<std::string> others;
-  EXPECT_EQ(InternalLists(&others).size(), 1u);
+  EXPECT_EQ(InternalLists(&others).size(), 0u);
   EXPECT_EQ(others, ToolFiles());
 }
 

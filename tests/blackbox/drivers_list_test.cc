@@ -98,7 +98,7 @@ TEST(DriversList, ConfiguredNameIsUsedAndPrintedUnchanged) {
   }
 }
 
-TEST(DriversList, NameInMissingFolderEndsInFatalReportLeavingInternalList) {
+TEST(DriversList, NameInMissingFolderEndsInFatalReportLeavingNoInternalList) {
   // The second name ends in "\", as a folder's name does, in a folder that is
   // not there.
   for (const std::string configured : {"..\\nowhere\\drivers.txt", "..\\nowhere\\"}) {
@@ -112,13 +112,13 @@ TEST(DriversList, NameInMissingFolderEndsInFatalReportLeavingInternalList) {
     EXPECT_TRUE(std::regex_match(r.out.substr(before.size()), FatalReport("", "Invalid filename")))
         << r.out.substr(before.size());
     EXPECT_EQ(r.status, 217);
-    // No closing lines, no clean-up: the internal driver list stays.
+    // No closing lines; the internal driver list goes as at every end.
     std::vector<std::string> others;
     std::vector<std::string> internal_lists;
     for (const std::string& name : s.List("work")) {
       (std::regex_match(name, std::regex(InternalListPattern())) ? internal_lists : others).push_back(name);
     }
-    EXPECT_EQ(internal_lists.size(), 1u);
+    EXPECT_EQ(internal_lists.size(), 0u);
     EXPECT_EQ(others, ToolFiles());
     EXPECT_FALSE(s.Exists("nowhere"));
   }

@@ -47,8 +47,10 @@ constexpr const char* kDefaultDrivers[][2] = {
 // outlive the run; with the test's own standard error they would keep the
 // test runner waiting for its end. It goes to `error_file` instead (appended),
 // or to /dev/null without one. The tool never writes there.
+//
+// Natively, standard error goes to `error_file` when one is given.
 void RedirectWineStderr(const std::string& error_file) {
-  if (!OnWine()) return;
+  if (!OnWine() && error_file.empty()) return;
   const int out = error_file.empty() ? open("/dev/null", O_WRONLY)
                                      : open(error_file.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0644);
   if (out >= 0) dup2(out, 2);
@@ -65,9 +67,12 @@ struct Child {
 // the test instead of the suite. Under Wine, standard error goes to
 // `error_file`. With `own_group`, the child leads a process group of its
 // own, as a terminal's foreground job does.
+//
+// With `start_at`, the child waits for that moment (CLOCK_REALTIME) before
+// it starts the program: runs started with one such moment begin together.
 Child Start(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
             const std::string& directory, unsigned time_limit, const std::string& error_file = "",
-            bool own_group = false) {
+            bool own_group = false, const timespec* start_at = nullptr) {
   int out[2];
   if (pipe(out) != 0) throw std::runtime_error("pipe");
   const pid_t child = fork();
@@ -87,6 +92,10 @@ Child Start(const std::vector<std::string>& argv, const std::vector<std::string>
     for (const std::string& e : environment) env.push_back(const_cast<char*>(e.c_str()));
     env.push_back(nullptr);
     if (time_limit > 0) alarm(time_limit);
+    if (start_at != nullptr) {
+      while (clock_nanosleep(CLOCK_REALTIME, TIMER_ABSTIME, start_at, nullptr) == EINTR) {
+      }
+    }
     execve(args[0], args.data(), env.data());
     _exit(127);
   }
@@ -410,6 +419,7 @@ void Scratch::SetMameAnswer(MameAnswer answer, int status, const std::string& fo
   std::string line;
   switch (answer) {
     case MameAnswer::kToday: line = "today"; break;
+    case MameAnswer::kRefuses: line = "refuses"; break;
     case MameAnswer::kFails: line = "fails " + number; break;
     case MameAnswer::kListsThenFails: line = "lists " + number; break;
     case MameAnswer::kCrashes: line = "crashes"; break;
@@ -467,7 +477,7 @@ Result Scratch::Run(const std::vector<std::string>& arguments, Comspec comspec) 
   std::vector<std::string> argv;
   std::vector<std::string> environment;
   ToolCommand(arguments, comspec, &argv, &environment);
-  if (!OnWine()) return Spawn(argv, environment, Path("work"), "");
+  if (!OnWine()) return Spawn(argv, environment, Path("work"), Path("stderr.txt"));
   // Now and then, on a loaded machine, a program that Wine starts ends at
   // once without running: the tool, the tap or the stand-in MAME. Such a
   // run is shown with what Wine said and made once more.
@@ -493,6 +503,35 @@ Result Scratch::Run(const std::vector<std::string>& arguments, Comspec comspec) 
               << Read("wine-stderr.txt") << "starting the run again\n";
   }
 }
+
+std::vector<Result> Scratch::RunAtOnce(const std::vector<std::vector<std::string>>& runs) const {
+  timespec at{};
+  clock_gettime(CLOCK_REALTIME, &at);
+  at.tv_nsec += 300 * 1000 * 1000;
+  at.tv_sec += at.tv_nsec / 1000000000;
+  at.tv_nsec %= 1000000000;
+  std::vector<Child> children;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    std::vector<std::string> argv;
+    std::vector<std::string> environment;
+    ToolCommand(runs[i], Comspec::kLower, &argv, &environment);
+    const std::string errors = Path(OnWine() ? "wine-stderr.txt" : "stderr.txt");
+    children.push_back(Start(argv, environment, Path("work"), 120, errors, false, &at));
+  }
+  // Each run's output is small: read one after the other, no pipe fills up.
+  std::vector<Result> results(children.size());
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    ReadToEnd(children[i].out, &results[i].out);
+    close(children[i].out);
+    int status = 0;
+    while (waitpid(children[i].pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    results[i].status = StatusOf(status);
+  }
+  return results;
+}
+
+std::string Scratch::ErrorOutput() const { return Read(OnWine() ? "wine-stderr.txt" : "stderr.txt"); }
 
 Result Scratch::RunWindowsHelper(const std::string& exe, const std::vector<std::string>& arguments) const {
   std::vector<std::string> argv = {WhichWine(), WindowsHelper(exe)};
@@ -688,10 +727,17 @@ bool RunningTool::EndsWithin(int seconds) {
   return true;
 }
 
-Result RunningTool::Finish() {
-  ReadToEnd(out_, &out_text_);
+void RunningTool::CloseOutput() {
   close(out_);
   out_ = -1;
+}
+
+Result RunningTool::Finish() {
+  if (out_ >= 0) {
+    ReadToEnd(out_, &out_text_);
+    close(out_);
+    out_ = -1;
+  }
   if (!ended_) {
     int status = 0;
     while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {

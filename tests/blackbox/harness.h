@@ -110,6 +110,8 @@ enum class MameAnswer {
   // As MAME has since about 0.107: "-listsourcefile" is refused with status
   // 6 and a line on MAME's error output; "-listsource" and "-ls" list.
   kToday,
+  // Refuses every option as kToday refuses "-listsourcefile".
+  kRefuses,
   // Whatever the option: writes nothing, ends with the status given.
   kFails,
   // Lists, then ends with the status given.
@@ -158,6 +160,13 @@ class Scratch {
 
   // Runs the tool in work with these arguments.
   Result Run(const std::vector<std::string>& arguments, Comspec comspec = Comspec::kLower) const;
+  // What the runs so far wrote on their standard error, the programs they
+  // started included (under Wine, with Wine's own diagnostics, which are
+  // off unless VELKORAN_WINEDEBUG turns them on).
+  std::string ErrorOutput() const;
+  // Runs the tool in work once for each list of arguments, all started at
+  // one common moment, and gives their results in the same order.
+  std::vector<Result> RunAtOnce(const std::vector<std::vector<std::string>>& runs) const;
   // Makes comspec name `program` (a Windows path under Wine) in later runs
   // instead of the stand-in interpreter or the tap; nothing is recorded then.
   void UseInterpreter(const std::string& program) { interpreter_ = program; }
@@ -218,6 +227,10 @@ class RunningTool {
 
   // Whether the run has ended, waiting `seconds` at most.
   bool EndsWithin(int seconds);
+
+  // Closes the test's end of the output, as a pager that quits does: the
+  // tool's next write fails.
+  void CloseOutput();
 
   // Reads the rest of the output and waits for the end.
   Result Finish();

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -129,30 +130,49 @@ TEST(JobList, NoArgumentWithJobListByDefaultIsTheSameAsJob) {
   EXPECT_EQ(dests[0], (std::vector<std::string>{"Capcom CPS-1.lst", "pacman.lst"}));
 }
 
-TEST(JobList, UnopenableJobListEndsAfterTheEmptyLine) {
-  // The job list is there when the run starts and turns into a folder while
-  // MAME runs; the stand-in doing that is a shell script, or under Wine (whose
-  // cmd.exe does not wait for a Unix program) a Windows one.
-  Scratch s;
-  s.Prepare(Listing());
-  if (OnWine()) {
-    std::filesystem::copy_file(WindowsHelper("win_mame_jobdir.exe"), s.Path("mame/mame.exe"),
-                               std::filesystem::copy_options::overwrite_existing);
-  } else {
-    s.Write("mame/mame.exe",
-            "#!/bin/sh\n"
-            "rm -f 'Mame Sublists Job List.tra' && mkdir 'Mame Sublists Job List.tra'\n"
-            "exec cat \"${0%/*}/listing.txt\"\n");
-    std::filesystem::permissions(s.Path("mame/mame.exe"), std::filesystem::perms::owner_exec,
-                                 std::filesystem::perm_options::add);
+TEST(JobList, AJobListGoneAfterTheStartEndsAfterTheEmptyLineAndAFolderIsFatal) {
+  // The job list is there when the run starts and, while MAME runs, is
+  // removed or turns into a folder; the stand-in doing that is a shell
+  // script, or under Wine (whose cmd.exe does not wait for a Unix program) a
+  // Windows one that makes the folder.
+  struct Case {
+    const char* what;
+    const char* script;
+    bool fatal;
+  };
+  const Case cases[] = {
+      {"removed", "rm -f 'Mame Sublists Job List.tra'\n", false},
+      {"a folder", "rm -f 'Mame Sublists Job List.tra' && mkdir 'Mame Sublists Job List.tra'\n", true},
+  };
+  for (const Case& c : cases) {
+    if (OnWine() && !c.fatal) continue;
+    SCOPED_TRACE(c.what);
+    Scratch s;
+    s.Prepare(Listing());
+    if (OnWine()) {
+      std::filesystem::copy_file(WindowsHelper("win_mame_jobdir.exe"), s.Path("mame/mame.exe"),
+                                 std::filesystem::copy_options::overwrite_existing);
+    } else {
+      s.Write("mame/mame.exe", std::string("#!/bin/sh\n") + c.script + "exec cat \"${0%/*}/listing.txt\"\n");
+      std::filesystem::permissions(s.Path("mame/mame.exe"), std::filesystem::perms::owner_exec,
+                                   std::filesystem::perm_options::add);
+    }
+    const Result r = s.Run({"-job"});
+    if (c.fatal) {
+      EXPECT_TRUE(std::regex_match(r.out, FatalReport(Header() + Lines({""}), "Access denied"))) << r.out;
+      EXPECT_EQ(r.status, 217);
+      EXPECT_TRUE(std::filesystem::is_directory(s.Path(kJobList)));
+    } else {
+      EXPECT_EQ(r.out, Header() + Lines({""}));
+      EXPECT_EQ(r.status, 0);
+      EXPECT_FALSE(s.Exists(kJobList));
+    }
+    // The internal driver list is deleted all the same.
+    std::vector<std::string> work = s.List("work");
+    std::erase(work, "Mame Sublists Job List.tra");
+    EXPECT_EQ(work, (std::vector<std::string>{"Mame Sublists Names.bd", "velkoran.cfg"}));
+    EXPECT_TRUE(s.List("dest").empty());
   }
-  const Result r = s.Run({"-job"});
-  EXPECT_EQ(r.out, Header() + Lines({""}));
-  EXPECT_EQ(r.status, 0);
-  // The internal driver list is deleted all the same.
-  EXPECT_EQ(s.List("work"), ToolFiles());
-  EXPECT_TRUE(std::filesystem::is_directory(s.Path(kJobList)));
-  EXPECT_TRUE(s.List("dest").empty());
 }
 
 }  // namespace

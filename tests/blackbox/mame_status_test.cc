@@ -134,5 +134,31 @@ TEST(MameStatus, MameIsAskedAgainOnlyWhenItFailedWithoutListing) {
   }
 }
 
+// A current MAME's refusal of "-listsourcefile" is not shown once
+// "-listsource" gives the list; a MAME that refuses both shows both.
+TEST(MameStatus, ARefusedFirstTryStaysSilent) {
+  Scratch s;
+  s.Prepare(SourceLine("ffight", "capcom/cps1.cpp"));
+  s.SetMameAnswer(MameAnswer::kToday);
+  const Result r = s.Run({"cps1"});
+  EXPECT_EQ(r.out, Header() + Lines({""}) + CreatingSublistLines("Capcom CPS-1.lst") + FinishedLines());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(s.ErrorOutput().find("unknown option"), std::string::npos) << s.ErrorOutput();
+
+  Scratch broken;
+  broken.Prepare(SourceLine("ffight", "capcom/cps1.cpp"));
+  broken.SetMameAnswer(MameAnswer::kRefuses);
+  const Result failed = broken.Run({"cps1"});
+  EXPECT_EQ(failed.out, Header() + MameFailedLines("6"));
+  EXPECT_EQ(failed.status, 1);
+  const std::string said = broken.ErrorOutput();
+  // A Windows program's text-mode error output ends its lines in CR LF.
+  for (const char* option : {"-listsourcefile", "-listsource"}) {
+    EXPECT_TRUE(std::regex_search(said, std::regex("Error: unknown option: " + std::string(option) + "\r?\n")))
+        << option << ": " << said;
+  }
+  EXPECT_EQ(broken.List("work"), ToolFiles());
+}
+
 }  // namespace
 }  // namespace bb

@@ -66,8 +66,8 @@ TEST_F(Windows, FileHeldByAnotherProcessIsAccessDenied) {
     std::string before_report;  // after the header
     std::vector<std::string> work;
   };
-  // velkoran.cfg does not open, and creating the default one in its place
-  // fails; the sublist cannot be created. The internal driver list stays.
+  // velkoran.cfg does not open, and is no missing one; the sublist cannot be
+  // created. The internal driver list goes at the run's end all the same.
   const Case cases[] = {
       {"work/velkoran.cfg", "", ToolFiles()},
       {"dest/cps1.lst", "\r\n", ToolFiles()},
@@ -90,7 +90,7 @@ TEST_F(Windows, FileHeldByAnotherProcessIsAccessDenied) {
     const bool list_left = std::any_of(work.begin(), work.end(), [](const std::string& name) {
       return std::regex_match(name, std::regex(InternalListPattern()));
     });
-    EXPECT_EQ(list_left, c.held == std::string("dest/cps1.lst"));
+    EXPECT_FALSE(list_left);
   }
 }
 

@@ -9,6 +9,9 @@
 //               with "Error: unknown option: -listsourcefile" on the error
 //               output and status 6; "-listsource" and "-ls" list
 //   fails N     for every option: writes nothing, ends with status N
+//   refuses     every option is refused as today's MAME refuses
+//               "-listsourcefile": "Error: unknown option: " and the option
+//               on the error output, status 6
 //   lists N     for every listing option: lists, then ends with status N
 //   crashes     for every listing option: writes the first half of the
 //               listing, then is killed (SIGTERM on POSIX; on Windows it
@@ -77,7 +80,7 @@ bool ReadAll(const Name& name, std::string* bytes) {
 }
 
 struct Answer {
-  enum Kind { kNormal, kToday, kFails, kLists, kCrashes, kWaits } kind = kNormal;
+  enum Kind { kNormal, kToday, kRefuses, kFails, kLists, kCrashes, kWaits } kind = kNormal;
   int status = 0;
 };
 
@@ -87,6 +90,7 @@ Answer ReadAnswer() {
   const std::string word = text.substr(0, text.find_first_of(" \r\n"));
   const int status = std::atoi(text.c_str() + std::min(text.size(), word.size()));
   if (word == "today") return {Answer::kToday, 6};
+  if (word == "refuses") return {Answer::kRefuses, 6};
   if (word == "fails") return {Answer::kFails, status};
   if (word == "lists") return {Answer::kLists, status};
   if (word == "crashes") return {Answer::kCrashes, 0};
@@ -139,8 +143,9 @@ int main(int argc, char** argv) {
       std::strcmp(option, "-ls") != 0) {
     return 1;
   }
-  if (answer.kind == Answer::kToday && std::strcmp(option, "-listsourcefile") == 0) {
-    std::fputs("Error: unknown option: -listsourcefile\n", stderr);
+  if ((answer.kind == Answer::kToday && std::strcmp(option, "-listsourcefile") == 0) ||
+      answer.kind == Answer::kRefuses) {
+    std::fprintf(stderr, "Error: unknown option: %s\n", option);
     return 6;
   }
 #ifdef FAKE_MAME_TAKES_THE_JOB_LIST

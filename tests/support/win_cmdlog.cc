@@ -48,12 +48,23 @@ int main() {
 
   std::vector<wchar_t> command(line.begin(), line.end());
   command.push_back(L'\0');
+  // cmd.exe gets the standard handles that the tap got, as it would have
+  // got them in the tap's place (a run may hand its own error output).
   STARTUPINFOW startup;
   std::memset(&startup, 0, sizeof startup);
   startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  for (HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE) {
+      SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    }
+  }
   PROCESS_INFORMATION child;
   std::memset(&child, 0, sizeof child);
-  if (!CreateProcessW(interpreter.c_str(), command.data(), nullptr, nullptr, /*bInheritHandles=*/FALSE,
+  if (!CreateProcessW(interpreter.c_str(), command.data(), nullptr, nullptr, /*bInheritHandles=*/TRUE,
                       NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup, &child)) {
     return 127;
   }

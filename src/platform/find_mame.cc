@@ -1,0 +1,57 @@
+// Which of the entries in the MAME folder is run: the same rule on every
+// system, whatever order its directory search yields them in.
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace platform {
+namespace {
+
+std::string LowerAscii(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  return lower;
+}
+
+// "mame*.exe" with letters in any case. A search may also match a name by
+// its short alias; the long name is what counts.
+bool FitsMamePattern(const std::string& lower) {
+  return lower.size() >= 8 && lower.starts_with("mame") && lower.ends_with(".exe");
+}
+
+}  // namespace
+
+bool ChooseMameExecutable(const std::vector<Str255>& names, Str255* name) {
+  const Str255* best = nullptr;
+  std::string best_lower;
+  for (const Str255& candidate : names) {
+    const std::string lower = LowerAscii(candidate.view());
+    if (!FitsMamePattern(lower)) continue;
+    // "mame.exe" itself is the MAME users mean; the others (copies, older
+    // versions) only stand in when it is not there.
+    const bool exact = lower == "mame.exe";
+    const bool best_exact = best != nullptr && best_lower == "mame.exe";
+    bool better = best == nullptr;
+    if (!better && exact != best_exact) better = exact;
+    if (!better && exact == best_exact) {
+      better = lower < best_lower || (lower == best_lower && candidate.view() < best->view());
+    }
+    if (better) {
+      best = &candidate;
+      best_lower = lower;
+    }
+  }
+  if (best == nullptr) return false;
+  *name = *best;
+  return true;
+}
+
+bool FindMameExecutable(const Str255& path, Str255* name) {
+  std::vector<Str255> names;
+  return ListMameCandidates(path, &names) && ChooseMameExecutable(names, name);
+}
+
+}  // namespace platform

@@ -1,0 +1,99 @@
+// How runs end when a file cannot be read or the console's reader has gone,
+// and two runs started together in one folder: the user's files keep their
+// bytes, and nothing of the run is left in the working folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+
+namespace bb {
+namespace {
+
+bool InternalListLeft(const Scratch& s) {
+  const std::vector<std::string> work = s.List("work");
+  return std::any_of(work.begin(), work.end(),
+                     [](const std::string& name) { return std::regex_match(name, std::regex(InternalListPattern())); });
+}
+
+TEST(RunEnd, AFileThatCannotBeReadIsNoMissingOne) {
+  struct Case {
+    const char* held;
+    std::string before_report;  // after the header
+  };
+  // Held by another program: the settings and both data files are probed
+  // before anything is written; the sublist is created after the capture.
+  const Case cases[] = {
+      {"work/velkoran.cfg", ""},
+      {"work/Mame Sublists Names.bd", ""},
+      {"work/Mame Sublists Job List.tra", ""},
+      {"dest/cps1.lst", "\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.held);
+    Scratch s;
+    s.Prepare(ListingLine("sf2", "cps1"));
+    s.Write(c.held, "held bytes\r\n");
+    const std::vector<std::string> work = s.List("work");
+    Result r;
+    {
+      const HeldFile hold(s, c.held);
+      r = s.Run({"cps1"});
+    }
+    EXPECT_TRUE(std::regex_match(r.out, FatalReport(Header() + c.before_report, "Access denied"))) << r.out;
+    EXPECT_EQ(r.status, 217);
+    EXPECT_EQ(s.Read(c.held), "held bytes\r\n");
+    EXPECT_EQ(s.List("work"), work);
+    EXPECT_FALSE(InternalListLeft(s));
+  }
+}
+
+TEST(RunEnd, InterruptedWhenTheConsolesReaderHasGone) {
+  // "velkoran -all | more", and Ctrl+C: the pager ends, and the tool's
+  // next line finds no reader.
+  Scratch s;
+  s.Prepare(ListingLine("sf2", "cps1"));
+  s.SetMameAnswer(MameAnswer::kWaits);
+  RunningTool run(s, {"-all"});
+  ASSERT_TRUE(s.WaitUntilExists("mame/started"));
+  ASSERT_TRUE(run.ReadUntil(std::string(62, '=') + "\r\n"));
+  run.CloseOutput();
+  run.Interrupt(RunningTool::Target::kTool);
+  s.Write("mame/go", "");
+  const Result r = run.Finish();
+  EXPECT_EQ(r.status, OnWine() ? 0x3A : 130);
+  EXPECT_EQ(s.List("work"), ToolFiles());
+  EXPECT_TRUE(s.List("dest").empty());
+}
+
+TEST(RunEnd, TwoRunsStartedTogetherEachEndAsALoneRunWould) {
+  const int pairs = OnWine() ? 10 : 12;
+  for (int pair = 0; pair < pairs; ++pair) {
+    SCOPED_TRACE("pair " + std::to_string(pair));
+    Scratch s;
+    s.Prepare(ListingLine("sf2", "cps1") + ListingLine("sf2ce", "cps2"));
+    const std::string config = s.Read("work/velkoran.cfg");
+    const std::string names = s.Read("work/Mame Sublists Names.bd");
+    const std::string jobs = s.Read("work/Mame Sublists Job List.tra");
+    const std::vector<Result> results = s.RunAtOnce({{"cps1"}, {"cps2"}});
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].out, Header() + Lines({""}) + CreatingSublistLines("Capcom CPS-1.lst") + FinishedLines());
+    EXPECT_EQ(results[1].out, Header() + Lines({""}) + CreatingSublistLines("Capcom CPS-2.lst") + FinishedLines());
+    EXPECT_EQ(results[0].status, 0);
+    EXPECT_EQ(results[1].status, 0);
+    EXPECT_EQ(s.Read("dest/Capcom CPS-1.lst"), SublistHeader("cps1") + Lines({"sf2"}));
+    EXPECT_EQ(s.Read("dest/Capcom CPS-2.lst"), SublistHeader("cps2") + Lines({"sf2ce"}));
+    EXPECT_EQ(s.List("dest"), (std::vector<std::string>{"Capcom CPS-1.lst", "Capcom CPS-2.lst"}));
+    EXPECT_EQ(s.List("work"), ToolFiles());
+    EXPECT_EQ(s.Read("work/velkoran.cfg"), config);
+    EXPECT_EQ(s.Read("work/Mame Sublists Names.bd"), names);
+    EXPECT_EQ(s.Read("work/Mame Sublists Job List.tra"), jobs);
+    if (HasFailure()) break;
+  }
+}
+
+}  // namespace
+}  // namespace bb
