@@ -53,7 +53,11 @@ void ExitRun(int status) {
       last.file->state = LineFile::State::kClosed;
       (void)platform::Close(last.file->handle);
     }
-    if (!platform::Delete(last.name) && platform::EntryExists(last.name)) {
+    // Asked once more when it failed: what held the file a moment ago (a
+    // virus scanner, an indexer) may have let go.
+    bool gone = platform::Delete(last.name) || !platform::EntryExists(last.name);
+    if (!gone) gone = platform::Delete(last.name) || !platform::EntryExists(last.name);
+    if (!gone) {
       // Said, so that the user can remove it: the run cannot.
       const std::string lines = "\r\nNo se ha podido borrar el archivo temporal " + std::string(last.name.view()) +
                                 ".\r\nThe temporary file " + std::string(last.name.view()) +
