@@ -54,9 +54,11 @@ bool IsEmptyFile(const Str255& name) {
   char byte;
   std::size_t got = 0;
   result = platform::Read(file, &byte, 1, &got);
+  // Closed first, whatever the read gave: an open file cannot be removed
+  // at the run's end.
+  const platform::IoResult closed = platform::Close(file);
   if (!result.ok()) FatalError(result);
-  result = platform::Close(file);
-  if (!result.ok()) FatalError(result);
+  if (!closed.ok()) FatalError(closed);
   return got == 0;
 }
 
@@ -146,7 +148,11 @@ bool RunMame(const Str255& mame_path, const Str255& mame_exe, ListingLayout layo
     DiscardList(*list);
     return false;
   }
-  if (!child.started || !PathExists(*list)) {
+  // A list that could not be looked for is no missing one.
+  platform::IoResult failure;
+  const bool made = child.started && platform::EntryExists(*list, &failure);
+  if (!failure.ok()) FatalError(failure);
+  if (!made) {
     DiscardList(*list);
     WriteMessage("No se ha podido crear la lista de drivers interna.",
                  "This program could not create the intern driver list.");
@@ -160,7 +166,9 @@ bool RunMame(const Str255& mame_path, const Str255& mame_exe, ListingLayout layo
 
 bool CaptureDriverList(const RunConfig& config, ListOption option, const Str255& interpreter,
                        Str255* mame_exe_name, Str255* temp_list_name, ListingLayout* layout) {
-  if (!platform::FindMameExecutable(config.MamePath, mame_exe_name)) {
+  platform::IoResult failure;
+  if (!platform::FindMameExecutable(config.MamePath, mame_exe_name, &failure)) {
+    if (!failure.ok()) FatalError(failure);
     WriteMessage("Mame no encontrado.", "Mame not found.");
     return false;
   }

@@ -1,5 +1,7 @@
 #include "listing/listing_index.h"
 
+#include "text/run_exit.h"
+
 namespace {
 
 // Current MAME versions list their devices too, under this folder.
@@ -88,8 +90,12 @@ void BuildListingIndex(LineFile& listing, ListingLayout layout, ListingIndex* in
 void ReadListingIndex(const Str255& name, ListingLayout layout, ListingIndex* index) {
   LineFile listing;
   OpenForReading(listing, name);
+  // The listing is the run's internal list: a run that ends while it is read
+  // closes it before removing it.
+  SetRunTemporaryFile(name, &listing);
   BuildListingIndex(listing, layout, index);
   CloseFile(listing);
+  SetRunTemporaryFile(name, nullptr);
 }
 
 std::vector<std::string> GamesOf(const DriverGames& entry) {

@@ -49,9 +49,14 @@ bool ChooseMameExecutable(const std::vector<Str255>& names, Str255* name) {
   return true;
 }
 
-bool FindMameExecutable(const Str255& path, Str255* name) {
+bool FindMameExecutable(const Str255& path, Str255* name, IoResult* failure) {
   std::vector<Str255> names;
-  return ListMameCandidates(path, &names) && ChooseMameExecutable(names, name);
+  const IoResult listed = ListMameCandidates(path, &names);
+  if (!listed.ok()) {
+    if (failure != nullptr) *failure = listed;
+    return false;
+  }
+  return ChooseMameExecutable(names, name);
 }
 
 }  // namespace platform

@@ -246,30 +246,60 @@ bool FirstArgument(int argc, char** argv, Str255* argument) {
   return true;
 }
 
-bool EntryExists(const Str255& name) {
+namespace {
+
+// Whether a failed lookup of a name means only that nothing of that name is
+// there (or can be: a name too long, a file where a folder would be).
+bool Absent(int error) { return error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG || error == ELOOP; }
+
+// False; a failure other than absence goes into `failure`.
+bool NotFound(int error, const std::string& native, IoResult* failure) {
+  if (!Absent(error) && failure != nullptr) *failure = FromErrno(error, native);
+  return false;
+}
+
+}  // namespace
+
+bool EntryExists(const Str255& name, IoResult* failure) {
   if (name.empty()) return false;
-  if (InjectedFault("exists", NativeName(name)) != 0) return false;
+  const std::string native = NativeName(name);
+  if (const int fault = InjectedFault("exists", native)) return NotFound(fault, native, failure);
   struct stat info;
-  return lstat(NativeName(name).c_str(), &info) == 0;
+  if (lstat(native.c_str(), &info) != 0) return NotFound(errno, native, failure);
+  return true;
 }
 
-bool DirectoryExists(const Str255& path) {
+bool DirectoryExists(const Str255& path, IoResult* failure) {
   if (path.empty()) return true;
-  if (InjectedFault("directory-exists", NativeName(path)) != 0) return false;
+  const std::string native = NativeName(path);
+  if (const int fault = InjectedFault("directory-exists", native)) return NotFound(fault, native, failure);
   struct stat info;
-  return stat(NativeName(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  if (stat(native.c_str(), &info) != 0) return NotFound(errno, native, failure);
+  return S_ISDIR(info.st_mode);
 }
 
-bool ListMameCandidates(const Str255& path, std::vector<Str255>* names) {
+IoResult ListMameCandidates(const Str255& path, std::vector<Str255>* names) {
   const std::string native = path.empty() ? std::string(".") : NativeName(path);
-  if (InjectedFault("find-mame", native) != 0) return false;
+  IoResult failure;
+  if (const int fault = InjectedFault("find-mame", native)) {
+    NotFound(fault, native, &failure);
+    return failure;
+  }
   DIR* directory = opendir(native.c_str());
-  if (directory == nullptr) return false;
-  while (const dirent* entry = readdir(directory)) {
+  if (directory == nullptr) {
+    NotFound(errno, native, &failure);
+    return failure;
+  }
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(directory);
+    if (entry == nullptr) break;
     if (MatchesMamePattern(entry->d_name)) names->emplace_back(entry->d_name);
   }
+  const int error = errno;
   closedir(directory);
-  return true;
+  if (error != 0) NotFound(error, native, &failure);
+  return failure;
 }
 
 bool Rename(const Str255& from, const Str255& to) {

@@ -122,11 +122,38 @@ IoResult Open(const Str255& name, DWORD access, DWORD share, DWORD disposition, 
   return IoResult{};
 }
 
-// One directory search, closed again at once. Gives false when nothing matches.
-bool FindFirst(const Str255& pattern, WIN32_FIND_DATAW* found) {
+// Whether a failed directory search means only that nothing of that name is
+// there, or can be: a missing file, folder or drive, a drive without its
+// medium, a share that is not there, a name that no entry can have.
+bool Absent(DWORD code) {
+  switch (code) {
+    case ERROR_FILE_NOT_FOUND:    // 2
+    case ERROR_PATH_NOT_FOUND:    // 3
+    case ERROR_INVALID_DRIVE:     // 15
+    case ERROR_NO_MORE_FILES:     // 18
+    case ERROR_NOT_READY:         // 21
+    case ERROR_BAD_NETPATH:       // 53
+    case ERROR_BAD_NET_NAME:      // 67
+    case ERROR_INVALID_NAME:      // 123
+    case ERROR_BAD_PATHNAME:      // 161
+    case ERROR_FILENAME_EXCED_RANGE:  // 206
+    case ERROR_DIRECTORY:         // 267
+      return true;
+    default:
+      return false;
+  }
+}
+
+// One directory search, closed again at once. Gives false when nothing
+// matches; a search that failed for another reason goes into `failure`.
+bool FindFirst(const Str255& pattern, WIN32_FIND_DATAW* found, IoResult* failure = nullptr) {
   const WideName wide(pattern);
   HANDLE search = ::FindFirstFileW(wide.get(), found);
-  if (search == INVALID_HANDLE_VALUE) return false;
+  if (search == INVALID_HANDLE_VALUE) {
+    const DWORD code = ::GetLastError();
+    if (!Absent(code) && failure != nullptr) *failure = FromErrorCode(code);
+    return false;
+  }
   ::FindClose(search);
   return true;
 }
@@ -231,34 +258,38 @@ bool FirstArgument(int, char**, Str255* argument) {
   return true;
 }
 
-bool EntryExists(const Str255& name) {
+bool EntryExists(const Str255& name, IoResult* failure) {
   if (name.empty()) return false;
   WIN32_FIND_DATAW found;
-  return FindFirst(name, &found);
+  return FindFirst(name, &found, failure);
 }
 
-bool DirectoryExists(const Str255& path) {
+bool DirectoryExists(const Str255& path, IoResult* failure) {
   // "nul" is the null device in every directory, yet the search for <dir>\nul
   // succeeds only when <dir> itself opens as a directory: it fails (path not
   // found) for a missing directory, a missing drive and a path that names a
   // file. A drive root ("C:\nul") and "nul" alone, the current directory,
   // succeed.
   WIN32_FIND_DATAW found;
-  return FindFirst(path + "nul", &found);
+  return FindFirst(path + "nul", &found, failure);
 }
 
-bool ListMameCandidates(const Str255& path, std::vector<Str255>* names) {
+IoResult ListMameCandidates(const Str255& path, std::vector<Str255>* names) {
   // The search takes no attribute mask: entries of every kind, the
   // directories included, are yielded.
   WIN32_FIND_DATAW found;
   const WideName pattern(path + "mame*.exe");
   HANDLE search = ::FindFirstFileW(pattern.get(), &found);
-  if (search == INVALID_HANDLE_VALUE) return ::GetLastError() == ERROR_FILE_NOT_FOUND;
+  if (search == INVALID_HANDLE_VALUE) {
+    const DWORD code = ::GetLastError();
+    return Absent(code) ? IoResult{} : FromErrorCode(code);
+  }
   do {
     names->push_back(FromWide(found.cFileName));
   } while (::FindNextFileW(search, &found));
+  const DWORD code = ::GetLastError();
   ::FindClose(search);
-  return true;
+  return Absent(code) ? IoResult{} : FromErrorCode(code);
 }
 
 bool Rename(const Str255& from, const Str255& to) {

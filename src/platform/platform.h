@@ -81,19 +81,23 @@ const CodePage& ConsoleCodePage();
 bool FirstArgument(int argc, char** argv, Str255* argument);
 
 // Whether the directory search finds an entry (file or directory) of that
-// name. False for the empty name.
-bool EntryExists(const Str255& name);
+// name. False for the empty name. With `failure`, a search that failed for
+// another reason than a missing entry (an I/O error, access refused) is set
+// there; it stays kOk when the answer is a plain yes or no.
+bool EntryExists(const Str255& name, IoResult* failure = nullptr);
 // Whether the directory exists. `path` is empty (the current directory, which
-// always exists) or ends in "\".
-bool DirectoryExists(const Str255& path);
+// always exists) or ends in "\". `failure` as for EntryExists.
+bool DirectoryExists(const Str255& path, IoResult* failure = nullptr);
 // The names (without the directory part) of the entries of any kind in
 // `path` (empty or ending in "\") that the directory search matches with
-// "mame*.exe", in the order it yields them. False when the search fails.
-bool ListMameCandidates(const Str255& path, std::vector<Str255>* names);
+// "mame*.exe", in the order it yields them. A folder that is not there has
+// none; any other failure of the search is given.
+IoResult ListMameCandidates(const Str255& path, std::vector<Str255>* names);
 // The MAME that users mean among those entries: "mame.exe" itself in any
 // letter case, else the first whose name begins "mame" and ends ".exe" in
 // name order, letter case aside. One rule for every system (find_mame.cc).
-bool FindMameExecutable(const Str255& path, Str255* name);
+// `failure` as for EntryExists.
+bool FindMameExecutable(const Str255& path, Str255* name, IoResult* failure = nullptr);
 // Picks that entry from a list; false when none fits the pattern.
 bool ChooseMameExecutable(const std::vector<Str255>& names, Str255* name);
 // Renames a file; never replaces an existing entry. False when nothing moved.

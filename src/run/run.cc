@@ -14,6 +14,7 @@
 #include "sublist/batch.h"
 #include "sublist/sublist_writer.h"
 #include "text/ascii_case.h"
+#include "text/fatal.h"
 #include "text/file_system.h"
 #include "text/line_file.h"
 
@@ -131,11 +132,16 @@ int RunTool(bool has_argument, const Str255& argument) {
     return kExitDone;
   }
 
-  if (!platform::DirectoryExists(Run.Config.MamePath)) {
+  // A folder that could not be looked at (an I/O error, access refused) is
+  // no missing one.
+  platform::IoResult failure;
+  if (!platform::DirectoryExists(Run.Config.MamePath, &failure)) {
+    if (!failure.ok()) FatalError(failure);
     WriteMessage("Ruta del MAME no encontrada.", "MAME path not found.");
     return kExitMissing;
   }
-  if (!platform::DirectoryExists(Run.Config.DestinyPath)) {
+  if (!platform::DirectoryExists(Run.Config.DestinyPath, &failure)) {
+    if (!failure.ok()) FatalError(failure);
     WriteMessage("Ruta destino no encontrada.", "Destiny Path not found.");
     return kExitMissing;
   }

@@ -35,6 +35,12 @@ void AddRunTemporary(const Str255& name, LineFile* file) {
   temporaries[temporary_count++] = {name, file};
 }
 
+void SetRunTemporaryFile(const Str255& name, LineFile* file) {
+  for (int i = 0; i < temporary_count; ++i) {
+    if (temporaries[i].name == name) temporaries[i].file = file;
+  }
+}
+
 void DropRunTemporary(const Str255& name) {
   for (int i = 0; i < temporary_count; ++i) {
     if (temporaries[i].name == name) {

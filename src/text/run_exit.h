@@ -16,6 +16,9 @@ void SetKeyWaitAtExit(bool wait);
 // dropped from the list before. `file`, when given, is the line file that
 // may still hold it open; ExitRun closes that first. At most four at once.
 void AddRunTemporary(const Str255& name, LineFile* file = nullptr);
+// Tells which line file holds a registered temporary open now (nullptr: none
+// any longer); nothing for a name that is not registered.
+void SetRunTemporaryFile(const Str255& name, LineFile* file);
 // The file is gone, or has become one the run keeps.
 void DropRunTemporary(const Str255& name);
 

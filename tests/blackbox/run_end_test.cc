@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -78,7 +79,20 @@ TEST(RunEnd, TwoRunsStartedTogetherEachEndAsALoneRunWould) {
     const std::string config = s.Read("work/velkoran.cfg");
     const std::string names = s.Read("work/Mame Sublists Names.bd");
     const std::string jobs = s.Read("work/Mame Sublists Job List.tra");
-    const std::vector<Result> results = s.RunAtOnce({{"cps1"}, {"cps2"}});
+    std::vector<Result> results = s.RunAtOnce({{"cps1"}, {"cps2"}});
+    // Now and then a loaded Wine ends a program that it starts at once,
+    // before it runs: the tool, which prints before anything else, has then
+    // printed nothing. Such a pair is run once more in a fresh folder.
+    const auto lost = [](const Result& r) { return OnWine() && r.out.empty() && r.status != 0; };
+    if (std::any_of(results.begin(), results.end(), lost)) {
+      std::cerr << "Wine did not run one of the pair; running it once more\n";
+      s.Remove("dest");
+      s.MakeDir("dest");
+      for (const std::string& name : s.List("work")) {
+        if (std::regex_match(name, std::regex(InternalListPattern()))) s.Remove("work/" + name);
+      }
+      results = s.RunAtOnce({{"cps1"}, {"cps2"}});
+    }
     ASSERT_EQ(results.size(), 2u);
     EXPECT_EQ(results[0].out, Header() + Lines({""}) + CreatingSublistLines("Capcom CPS-1.lst") + FinishedLines());
     EXPECT_EQ(results[1].out, Header() + Lines({""}) + CreatingSublistLines("Capcom CPS-2.lst") + FinishedLines());
