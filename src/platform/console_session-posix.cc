@@ -45,6 +45,10 @@ void CatchInterrupts() {
 
 bool Interrupted() { return interrupted != 0; }
 
+// SIGINT reaches every process of the terminal's job at once, and is handled
+// before a failed write returns: nothing is waited for.
+bool InterruptedWithin(unsigned) { return Interrupted(); }
+
 int InterruptedExitStatus() { return 128 + SIGINT; }
 
 }  // namespace platform

@@ -117,6 +117,12 @@ void CatchInterrupts() { ::SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
 
 bool Interrupted() { return interrupted; }
 
+bool InterruptedWithin(unsigned milliseconds) {
+  const ULONGLONG deadline = ::GetTickCount64() + milliseconds;
+  while (!interrupted && ::GetTickCount64() < deadline) ::Sleep(10);
+  return interrupted;
+}
+
 int InterruptedExitStatus() { return static_cast<int>(0xC000013Au); }
 
 }  // namespace platform

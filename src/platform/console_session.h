@@ -39,6 +39,11 @@ void WaitForKeyPress();
 // keep the usual handling. Where Ctrl+C is ignored already, it stays so.
 void CatchInterrupts();
 bool Interrupted();
+// Interrupted(), or whether Ctrl+C comes within `milliseconds`: where the
+// system reports Ctrl+C on a thread of its own (Windows), a program that
+// shares the console (a pager at the end of a pipe) may have ended on it
+// before the tool has heard of it.
+bool InterruptedWithin(unsigned milliseconds);
 
 // The exit status of a program that Ctrl+C has ended: 0xC000013A on Windows
 // (-1073741510 as %ERRORLEVEL% shows it), 130 (128 + SIGINT) on POSIX.

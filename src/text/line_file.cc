@@ -13,6 +13,9 @@ namespace {
 
 constexpr std::size_t kBufferSize = 64 * 1024;
 constexpr char kEndOfFileMark = 0x1A;
+// How long a failed console write waits for a Ctrl+C that may have ended the
+// console's reader, before it counts as the failure it is.
+constexpr unsigned kInterruptWaitMilliseconds = 250;
 
 void CheckState(const LineFile& file, LineFile::State wanted) {
   if (file.state != wanted) FatalError({platform::IoStatus::kInvalidHandle, 6});
@@ -73,7 +76,9 @@ void Flush(LineFile& file) {
   if (result.ok()) return;
   // After Ctrl+C the console's reader may have gone with it (a pager in a
   // pipe): the run still ends as interrupted.
-  if (file.console && platform::Interrupted()) ExitRun(platform::InterruptedExitStatus());
+  if (file.console && platform::InterruptedWithin(kInterruptWaitMilliseconds)) {
+    ExitRun(platform::InterruptedExitStatus());
+  }
   FatalError(result);
 }
 
