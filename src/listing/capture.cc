@@ -122,7 +122,8 @@ void DiscardList(const Str255& list) {
 }
 
 // What MAME wrote on its error output while it was held: written out to the
-// tool's own error output, where it would have gone, and let go.
+// tool's own error output, where it would have gone, and let go. Cosmetic:
+// a failure here only loses MAME's words.
 void ShowHeldOutput(platform::FileHandle held) {
   std::string bytes;
   if (platform::ReadHeldOutput(held, &bytes).ok() && !bytes.empty()) {
@@ -181,19 +182,21 @@ bool CaptureDriverList(const RunConfig& config, ListOption option, const Str255&
   std::uint32_t status = 0;
   bool listed = RunMame(config.MamePath, *mame_exe_name, *layout, interpreter, holding ? &held : nullptr,
                         temp_list_name, &status);
+  bool refused_alone = false;  // the second try gave the list
   if (listed && status != 0 && option == ListOption::kAutomatic && IsEmptyFile(*temp_list_name)) {
     // MAME since about 0.107 refuses "-listsourcefile" and lists with
     // "-listsource" instead.
     DiscardList(*temp_list_name);
     *layout = ListingLayout::kCurrent;
     listed = RunMame(config.MamePath, *mame_exe_name, *layout, interpreter, nullptr, temp_list_name, &status);
-    if (holding && listed && status == 0) {
-      (void)platform::Close(held);
-    } else if (holding && !platform::Interrupted()) {
+    refused_alone = listed && status == 0;
+  }
+  if (holding) {
+    if (!refused_alone && !platform::Interrupted()) {
       ShowHeldOutput(held);
+    } else {
+      (void)platform::Close(held);
     }
-  } else if (holding && !platform::Interrupted()) {
-    ShowHeldOutput(held);
   }
   if (!listed) return false;
   if (status != 0) {
