@@ -215,7 +215,8 @@ std::string InPage(const std::string& text, const std::vector<PageLetter>& lette
 // letters in the MAME folder, the destination and the display names, make
 // the same sublists under the same names; the console, redirected, shows
 // the names in the OEM page (932, 866, 850) and the tool's own texts as
-// ever. In Shift-JIS the second byte of 表 is 0x5C, a backslash alone.
+// ever, as do the files it writes. In Shift-JIS the second byte of 表 is
+// 0x5C, a backslash alone.
 TEST(Encoding, WindowsInOtherLanguages) {
   if (!OnWine()) GTEST_SKIP() << "the code pages of Windows in other languages are Wine's";
   struct Language {
@@ -252,6 +253,15 @@ TEST(Encoding, WindowsInOtherLanguages) {
     const std::string expected_out =
         Header() + Lines({""}) + CreatingSublistLines(InPage(language.cps1, language.letters, true)) +
         CreatingSublistLines(InPage(language.pacman, language.letters, true)) + JobClosingLines();
+    {
+      SCOPED_TRACE(std::string(language.locale) + ", first run");
+      Scratch s;
+      s.SetWineLocale(language.locale);
+      const Result r = s.Run({});
+      EXPECT_EQ(r.out, Header() + ConfigCreatedLines() + NamesCreatedLines() + JobListCreatedLines() + UsageLines());
+      EXPECT_EQ(s.Read(kConfig), DefaultConfig());
+      EXPECT_EQ(s.Read(kNames), DefaultNamesDatabase());
+    }
     std::vector<std::string> made = {language.cps1, language.pacman};
     std::sort(made.begin(), made.end());
     for (const Encoding encoding : {Encoding::kAnsi, Encoding::kUtf8, Encoding::kUtf16Le}) {
