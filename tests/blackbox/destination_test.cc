@@ -277,6 +277,8 @@ TEST(Destination, CharactersWindowsForbidsAreNoFileNames) {
   s.Write(kNames, Lines({"cps1.lst   Capcom*CPS-1.lst", "pacman.lst   Pac?Man.lst", "cps2.lst   Capcom \"CPS-2\".lst"}));
   s.Write(kJobList, Lines({"cps1\t", "pac|man", "cps1", "a<b>", "pacman", "cps2"}));
   PutUserFiles(s);
+  // What "cps1*" would match if the C runtime expanded wildcards.
+  s.Write("work/cps1 notes.txt", "the user's own\r\n");
   auto expected = Tree(s);
   expected["dest/cps1.lst"] = SublistHeader("cps1") + Lines({"sf2"});
   expected["dest/pacman.lst"] = SublistHeader("pacman") + Lines({"pacman"});
