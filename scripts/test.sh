@@ -14,7 +14,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
 ensure_packages cmake ninja-build g++ clang libgtest-dev \
-  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 mame
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 mame locales
+# The locales of the black-box runs under Wine in Japanese, Russian and
+# Spanish Windows code pages.
+ensure_locales ja_JP.UTF-8 ru_RU.UTF-8 es_ES.UTF-8
 
 jobs=$(nproc)
 root=$PWD

@@ -240,7 +240,7 @@ const CodePage& AnsiCodePage() { return Windows1252(); }
 
 const CodePage& ConsoleCodePage() { return CodePage850(); }
 
-bool FirstArgument(int argc, char** argv, Str255* argument) {
+bool FirstArgument(int argc, ArgumentChar** argv, Str255* argument) {
   if (argc < 2) return false;
   *argument = Str255(argv[1]);
   return true;

@@ -15,29 +15,40 @@
 
 #include <cstring>
 #include <string>
-
-// The C runtime's own split of the wide command line into arguments: the
-// rules by which main's arguments are split.
-extern "C" {
-struct VelkoranStartupInfo {
-  int new_mode;
-};
-int __cdecl __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** environment, int expand_wildcards,
-                           VelkoranStartupInfo* startup);
-}
+#include <vector>
 
 namespace platform {
 namespace {
 
-// A single-byte code page of the system, read once.
-CodePage SystemCodePage(UINT code_page) {
+// A code page of the system, read once through the system's own
+// conversion: the letter of every byte and, on a double-byte page, of every
+// pair of a lead byte and a trail byte, which `pairs` keeps.
+CodePage SystemCodePage(UINT number, std::vector<char16_t>* pairs) {
   CodePage page{};
+  page.number = number;
+  CPINFO info;
+  const bool double_byte = ::GetCPInfo(number, &info) && info.MaxCharSize == 2;
+  if (double_byte) {
+    for (int range = 0; range + 1 < MAX_LEADBYTES && info.LeadByte[range] != 0; range += 2) {
+      for (int byte = info.LeadByte[range]; byte <= info.LeadByte[range + 1]; ++byte) page.lead[byte] = true;
+    }
+    pairs->assign(256 * 256, 0);
+    page.pairs = pairs->data();
+  }
   for (int byte = 0; byte < 256; ++byte) {
     const char narrow = static_cast<char>(byte);
     wchar_t wide = 0;
-    // A byte that stands for no letter alone (a lead byte of a double-byte
-    // page) is U+FFFD.
-    if (::MultiByteToWideChar(code_page, 0, &narrow, 1, &wide, 1) != 1) wide = 0xFFFD;
+    if (page.lead[byte]) {
+      page.letters[byte] = 0xFFFD;
+      for (int trail = 0; trail < 256; ++trail) {
+        const char pair[2] = {narrow, static_cast<char>(trail)};
+        if (::MultiByteToWideChar(number, MB_ERR_INVALID_CHARS, pair, 2, &wide, 1) == 1) {
+          (*pairs)[static_cast<std::size_t>(byte * 256 + trail)] = static_cast<char16_t>(wide);
+        }
+      }
+      continue;
+    }
+    if (::MultiByteToWideChar(number, 0, &narrow, 1, &wide, 1) != 1) wide = 0xFFFD;
     page.letters[byte] = static_cast<char16_t>(wide);
   }
   return page;
@@ -239,22 +250,20 @@ IoResult WriteConsoleWindow(FileHandle file, std::u16string_view text) {
 }
 
 const CodePage& AnsiCodePage() {
-  static const CodePage page = SystemCodePage(CP_ACP);
+  static std::vector<char16_t> pairs;
+  static const CodePage page = SystemCodePage(::GetACP(), &pairs);
   return page;
 }
 
 const CodePage& ConsoleCodePage() {
-  static const CodePage page = SystemCodePage(CP_OEMCP);
+  static std::vector<char16_t> pairs;
+  static const CodePage page = SystemCodePage(::GetOEMCP(), &pairs);
   return page;
 }
 
-bool FirstArgument(int, char**, Str255* argument) {
-  int count = 0;
-  wchar_t** arguments = nullptr;
-  wchar_t** environment = nullptr;
-  VelkoranStartupInfo startup{0};
-  if (__wgetmainargs(&count, &arguments, &environment, 0, &startup) < 0 || count < 2) return false;
-  *argument = FromWide(arguments[1]);
+bool FirstArgument(int argc, ArgumentChar** argv, Str255* argument) {
+  if (argc < 2) return false;
+  *argument = FromWide(argv[1]);
   return true;
 }
 

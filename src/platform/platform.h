@@ -69,16 +69,24 @@ FileHandle StandardOutput();
 bool IsConsoleWindow(FileHandle file);
 IoResult WriteConsoleWindow(FileHandle file, std::u16string_view text);
 
-// The single-byte code pages of this system: the one that old text files
-// were written in (Windows: the ANSI code page; POSIX: Windows-1252), and
-// the one of the console (Windows: the OEM code page; POSIX: 850).
+// The code pages of this system: the one that old text files were written
+// in (Windows: the ANSI code page, single- or double-byte, or 65001;
+// POSIX: Windows-1252), and the one of the console (Windows: the OEM code
+// page; POSIX: 850).
 const CodePage& AnsiCodePage();
 const CodePage& ConsoleCodePage();
 
+// The letters of the entry point's arguments: Windows' entry point is
+// wmain, which gets them in UTF-16 as the C runtime splits the command line.
+#ifdef _WIN32
+using ArgumentChar = wchar_t;
+#else
+using ArgumentChar = char;
+#endif
+
 // The tool's first command-line argument, in UTF-8; false when there is
-// none. `argc` and `argv` are main's (Windows reads its wide command line
-// instead, split by the C runtime's rules).
-bool FirstArgument(int argc, char** argv, Str255* argument);
+// none. `argc` and `argv` are the entry point's.
+bool FirstArgument(int argc, ArgumentChar** argv, Str255* argument);
 
 // Whether the directory search finds an entry (file or directory) of that
 // name. False for the empty name. With `failure`, a search that failed for

@@ -21,7 +21,13 @@
 #endif
 #endif
 
+// Windows' entry point takes the arguments in UTF-16 (wmain, with any C
+// runtime); POSIX's in the bytes they are.
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) {
+#else
 int main(int argc, char** argv) {
+#endif
   std::set_new_handler(FatalOutOfMemory);
   StartConsoleSession();
   Str255 argument;

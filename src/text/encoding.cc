@@ -10,8 +10,9 @@ namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 
 // A page whose bytes 0 to 127 are ASCII, and `high` the letters of 128 to 255.
-constexpr CodePage PageOf(const char16_t (&high)[128]) {
+constexpr CodePage PageOf(std::uint32_t number, const char16_t (&high)[128]) {
   CodePage page{};
+  page.number = number;
   for (int i = 0; i < 128; ++i) page.letters[i] = static_cast<char16_t>(i);
   for (int i = 0; i < 128; ++i) page.letters[128 + i] = high[i];
   return page;
@@ -57,8 +58,8 @@ constexpr char16_t k850High[128] = {
         0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
 };
 
-constexpr CodePage k1252 = PageOf(k1252High);
-constexpr CodePage k850 = PageOf(k850High);
+constexpr CodePage k1252 = PageOf(1252, k1252High);
+constexpr CodePage k850 = PageOf(850, k850High);
 
 void AppendUtf8(std::string& out, char32_t letter) {
   if (letter < 0x80) {
@@ -122,6 +123,81 @@ std::string DecodeUtf16(std::string_view bytes, bool little_endian) {
   return out;
 }
 
+std::string DecodeUtf32(std::string_view bytes, bool little_endian) {
+  std::string out;
+  out.reserve(bytes.size() / 2);
+  std::size_t at = 0;
+  for (; at + 4 <= bytes.size(); at += 4) {
+    char32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+      const auto byte = static_cast<unsigned char>(bytes[at + (little_endian ? 3 - i : i)]);
+      value = (value << 8) | byte;
+    }
+    const bool letter = value <= 0x10FFFF && !IsHighSurrogate(value) && !IsLowSurrogate(value);
+    AppendUtf8(out, letter ? value : kReplacement);
+  }
+  if (at != bytes.size()) AppendUtf8(out, kReplacement);
+  return out;
+}
+
+// The letter of the legacy bytes at text[at] in `page`; `*length` is the
+// number of bytes it takes.
+char32_t LegacyLetterAt(std::string_view text, std::size_t at, const CodePage& page, std::size_t* length) {
+  const auto byte = static_cast<unsigned char>(text[at]);
+  *length = 1;
+  if (!page.lead[byte] || page.pairs == nullptr) return page.letters[byte];
+  if (at + 1 < text.size()) {
+    const auto trail = static_cast<unsigned char>(text[at + 1]);
+    const char16_t letter = page.pairs[byte * 256 + trail];
+    if (letter != 0) {
+      *length = 2;
+      return letter;
+    }
+  }
+  return kReplacement;
+}
+
+void AppendUtf16(std::u16string& out, char32_t letter) {
+  if (letter >= 0x10000) {
+    out += static_cast<char16_t>(0xD800 + ((letter - 0x10000) >> 10));
+    out += static_cast<char16_t>(0xDC00 + ((letter - 0x10000) & 0x3FF));
+  } else {
+    out += static_cast<char16_t>(letter);
+  }
+}
+
+// The bytes of `letter` in `page`; empty when the page lacks it.
+std::string BytesOf(char32_t letter, const CodePage& page) {
+  for (int byte = 128; byte < 256; ++byte) {
+    if (!page.lead[byte] && page.letters[byte] == letter) return std::string(1, static_cast<char>(byte));
+  }
+  if (page.pairs == nullptr) return {};
+  for (int lead = 0; lead < 256; ++lead) {
+    if (!page.lead[lead]) continue;
+    for (int trail = 0; trail < 256; ++trail) {
+      if (page.pairs[lead * 256 + trail] == letter) return {static_cast<char>(lead), static_cast<char>(trail)};
+    }
+  }
+  return {};
+}
+
+// UTF-8 with every byte that begins no valid letter taken as a byte of
+// `page`.
+std::string Utf8WithBytesOf(std::string_view text, const CodePage& page) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t length = Utf8SequenceAt(text, at);
+    if (length == 0) {
+      AppendUtf8(out, LegacyLetterAt(text, at, page, &length));
+    } else {
+      out.append(text.substr(at, length));
+    }
+    at += length;
+  }
+  return out;
+}
+
 // UTF-8 with every byte that begins no valid letter replaced.
 std::string RepairUtf8(std::string_view text) {
   std::string out;
@@ -144,30 +220,28 @@ std::string RepairUtf8(std::string_view text) {
 const CodePage& Windows1252() { return k1252; }
 const CodePage& CodePage850() { return k850; }
 
+const CodePage& LegacyPage(const CodePage& system) {
+  return system.number == kUtf8CodePage ? Windows1252() : system;
+}
+
 std::string FromCodePage(std::string_view bytes, const CodePage& page) {
   std::string out;
   out.reserve(bytes.size());
-  for (const char byte : bytes) AppendUtf8(out, page.letters[static_cast<unsigned char>(byte)]);
+  for (std::size_t at = 0; at < bytes.size();) {
+    std::size_t length = 1;
+    AppendUtf8(out, LegacyLetterAt(bytes, at, page, &length));
+    at += length;
+  }
   return out;
 }
 
 std::u16string ToUtf16(std::string_view text, const CodePage& fallback) {
+  const CodePage& page = LegacyPage(fallback);
   std::u16string out;
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
-    const std::size_t length = Utf8SequenceAt(text, at);
-    if (length == 0) {
-      out += fallback.letters[static_cast<unsigned char>(text[at])];
-      ++at;
-      continue;
-    }
-    const char32_t letter = LetterAt(text, at, length);
-    if (letter >= 0x10000) {
-      out += static_cast<char16_t>(0xD800 + ((letter - 0x10000) >> 10));
-      out += static_cast<char16_t>(0xDC00 + ((letter - 0x10000) & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(letter);
-    }
+    std::size_t length = Utf8SequenceAt(text, at);
+    AppendUtf16(out, length == 0 ? LegacyLetterAt(text, at, page, &length) : LetterAt(text, at, length));
     at += length;
   }
   return out;
@@ -187,24 +261,42 @@ std::string ToCodePage(std::string_view text, const CodePage& page) {
       ++at;
       continue;
     }
-    const char32_t letter = LetterAt(text, at, length);
-    char shown = '?';
-    for (int byte = 128; byte < 256; ++byte) {
-      if (page.letters[byte] == letter) {
-        shown = static_cast<char>(byte);
-        break;
-      }
-    }
-    out += shown;
+    const std::string shown = BytesOf(LetterAt(text, at, length), page);
+    out += shown.empty() ? "?" : shown;
     at += length;
   }
   return out;
 }
 
+std::u16string ConsoleLetters(std::string_view text) { return ToUtf16(text, CodePage850()); }
+
+std::string ConsoleBytes(std::string_view text, const CodePage& page) {
+  return page.number == kUtf8CodePage ? Utf8WithBytesOf(text, CodePage850()) : ToCodePage(text, page);
+}
+
 std::string DecodeUserText(std::string_view bytes, const CodePage& legacy) {
   if (bytes.starts_with("\xEF\xBB\xBF")) return RepairUtf8(bytes.substr(3));
+  if (bytes.starts_with(std::string_view("\xFF\xFE\0\0", 4))) return DecodeUtf32(bytes.substr(4), true);
+  if (bytes.starts_with(std::string_view("\0\0\xFE\xFF", 4))) return DecodeUtf32(bytes.substr(4), false);
   if (bytes.starts_with("\xFF\xFE")) return DecodeUtf16(bytes.substr(2), true);
   if (bytes.starts_with("\xFE\xFF")) return DecodeUtf16(bytes.substr(2), false);
   if (IsValidUtf8(bytes)) return std::string(bytes);
-  return FromCodePage(bytes, legacy);
+  // A file of more than one kind of text (an older file with lines added
+  // in UTF-8): each line is read as what it holds. No byte of a lead and
+  // trail pair is a CR or a LF, so the line ends are found in either.
+  const CodePage& page = LegacyPage(legacy);
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 2);
+  for (std::size_t at = 0; at < bytes.size();) {
+    std::size_t end = bytes.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) end = bytes.size();
+    const std::string_view line = bytes.substr(at, end - at);
+    if (IsValidUtf8(line)) {
+      out.append(line);
+    } else {
+      out += FromCodePage(line, page);
+    }
+    for (at = end; at < bytes.size() && (bytes[at] == '\r' || bytes[at] == '\n'); ++at) out += bytes[at];
+  }
+  return out;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "text/utf8.h"
 
@@ -43,6 +44,107 @@ TEST(DecodeUserText, ReadsWhatTheFileHolds) {
     EXPECT_EQ(DecodeUserText(c.bytes, Windows1252()), c.text) << c.what;
     EXPECT_TRUE(IsValidUtf8(DecodeUserText(c.bytes, Windows1252()))) << c.what;
   }
+}
+
+// A few letters of Shift-JIS (932), the double-byte ANSI page of Japanese
+// Windows: its lead bytes, and the pairs of "パックマン", "表示" (the trail
+// byte of 表 is 0x5C, a backslash alone) and ｱ, a letter of one byte.
+struct ShiftJis {
+  CodePage page;
+  std::u16string pairs = std::u16string(256 * 256, u'\0');
+  ShiftJis() {
+    page.number = 932;
+    for (int byte = 0; byte < 128; ++byte) page.letters[byte] = static_cast<char16_t>(byte);
+    for (int byte = 128; byte < 256; ++byte) page.letters[byte] = 0xF8F0;
+    page.letters[0xB1] = u'\uFF71';
+    for (int byte = 0x81; byte <= 0x9F; ++byte) page.lead[byte] = true;
+    for (int byte = 0xE0; byte <= 0xFC; ++byte) page.lead[byte] = true;
+    const std::pair<int, char16_t> letters[] = {{0x8370, u'\u30D1'}, {0x8362, u'\u30C3'}, {0x834E, u'\u30AF'},
+                                                {0x837D, u'\u30DE'}, {0x8393, u'\u30F3'}, {0x955C, u'\u8868'},
+                                                {0x8EA6, u'\u793A'}};
+    for (const auto& [pair, letter] : letters) pairs[static_cast<std::size_t>(pair)] = letter;
+    page.pairs = pairs.data();
+  }
+};
+
+// Windows set to "Use Unicode UTF-8 for worldwide language support": its
+// ANSI and OEM page is 65001, in which no byte from 0x80 is a letter alone.
+CodePage Utf8System() {
+  CodePage page;
+  page.number = kUtf8CodePage;
+  for (int byte = 0; byte < 256; ++byte) page.letters[byte] = byte < 128 ? static_cast<char16_t>(byte) : u'\uFFFD';
+  return page;
+}
+
+const std::string kPacmanSjis = "\x83\x70\x83\x62\x83\x4E\x83\x7D\x83\x93";
+const std::string kPacman = "\xE3\x83\x91\xE3\x83\x83\xE3\x82\xAF\xE3\x83\x9E\xE3\x83\xB3";
+const std::string kHyojiSjis = "\x95\x5C\x8E\xA6";
+const std::string kHyoji = "\xE8\xA1\xA8\xE7\xA4\xBA";
+
+// Files without a mark in the legacy page of each kind of system, whole or
+// mixed with lines in UTF-8, and files in UTF-32.
+TEST(DecodeUserText, LegacyPagesOfEveryKindMixedFilesAndUtf32) {
+  const ShiftJis sjis;
+  const CodePage utf8_system = Utf8System();
+  const std::string u = "\xEF\xBF\xBD";  // U+FFFD
+  struct Case {
+    const char* what;
+    const CodePage& page;
+    std::string bytes;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"Shift-JIS", sjis.page, "pacman.lst   " + kPacmanSjis + ".lst\r\n", "pacman.lst   " + kPacman + ".lst\r\n"},
+      {"Shift-JIS trail byte 0x5C", sjis.page, "cps1.lst " + kHyojiSjis + " CPS-1.lst", "cps1.lst " + kHyoji + " CPS-1.lst"},
+      {"Shift-JIS single-byte letter", sjis.page, "\xB1" "x", "\xEF\xBD\xB1" "x"},
+      {"Shift-JIS lead byte without its letter", sjis.page, "\x83\r\n\x83" "A\x83", u + "\r\n" + u + "A" + u},
+      {"Shift-JIS and UTF-8 lines", sjis.page, kPacmanSjis + "\n" + kHyoji + "\r" + kPacmanSjis,
+       kPacman + "\n" + kHyoji + "\r" + kPacman},
+      {"65001: Windows-1252", utf8_system, "Se\xF1or", kUtf8},
+      {"65001 and UTF-8 lines", utf8_system, "S\xED\r\n" + kUtf8 + "\r\n", "S\xC3\xAD\r\n" + kUtf8 + "\r\n"},
+      // The default velkoran.cfg holds OEM bytes in its help lines; a path
+      // written into it in UTF-8 keeps its letters.
+      {"Windows-1252 and UTF-8 lines", Windows1252(),
+       "; S\xA1 o No\r\nMame Path = C:\\Emulaci\xC3\xB3n\\\r\n\r\n\x1A",
+       "; S\xC2\xA1 o No\r\nMame Path = C:\\Emulaci\xC3\xB3n\\\r\n\r\n\x1A"},
+      {"UTF-32 LE", Windows1252(), std::string("\xFF\xFE\0\0S\0\0\0\xF1\0\0\0\0\xF6\x01\0\r\0\0\0", 20),
+       "S\xC3\xB1\xF0\x9F\x98\x80\r"},
+      {"UTF-32 BE", Windows1252(), std::string("\0\0\xFE\xFF\0\0\x30\xAB\0\0\0a", 12), "\xE3\x82\xAB" "a"},
+      {"UTF-32 broken tail", Windows1252(), std::string("\xFF\xFE\0\0a\0\0\0b\0", 10), "a" + u},
+      {"UTF-32 values that are no letters", Windows1252(),
+       std::string("\0\0\xFE\xFF\0\0\xD8\0\0\x11\0\0\xFF\xFF\xFF\xFF", 16), u + u + u},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DecodeUserText(c.bytes, c.page), c.text) << c.what;
+    EXPECT_TRUE(IsValidUtf8(DecodeUserText(c.bytes, c.page))) << c.what;
+  }
+}
+
+// Names and console text on a double-byte system and on 65001.
+TEST(Encoding, DoubleByteAndUtf8Systems) {
+  const ShiftJis sjis;
+  const CodePage utf8_system = Utf8System();
+  // Bytes that begin no UTF-8 letter are legacy bytes, a pair a letter.
+  EXPECT_EQ(ToUtf16("x" + kHyojiSjis + kPacman, sjis.page), u"x\u8868\u793A\u30D1\u30C3\u30AF\u30DE\u30F3");
+  EXPECT_EQ(ToUtf16("Se\xF1or", utf8_system), u"Se\u00F1or");
+  // A Japanese console: names in its page, "?" for a letter it lacks; the
+  // tool's own bytes as they stand.
+  EXPECT_EQ(ToCodePage(kPacman + kHyoji + " \xC3\xB1.lst", sjis.page), kPacmanSjis + kHyojiSjis + " ?.lst");
+  EXPECT_EQ(ConsoleBytes("Opci\xA2n " + kPacman, sjis.page), "Opci\xA2n " + kPacmanSjis);
+}
+
+// The tool's own texts hold bytes of 850: a console window shows their
+// letters whatever its code page, and a console of 65001 gets UTF-8 in its
+// files and pipes too. Other pages keep today's bytes.
+TEST(Encoding, TheToolsOwnTextsOnEveryConsole) {
+  const ShiftJis sjis;
+  const std::string own = "configuraci\xA2n par\xA0metro S\xA1";
+  EXPECT_EQ(ConsoleLetters(own + " " + kUtf8 + " " + kPacman),
+            u"configuraci\u00F3n par\u00E1metro S\u00ED Se\u00F1or \u30D1\u30C3\u30AF\u30DE\u30F3");
+  EXPECT_EQ(ConsoleBytes(own + " " + kUtf8 + " " + kPacman, Utf8System()),
+            "configuraci\xC3\xB3n par\xC3\xA1metro S\xC3\xAD " + kUtf8 + " " + kPacman);
+  EXPECT_EQ(ConsoleBytes(own + " " + kUtf8, CodePage850()), own + " Se\xA4or");
+  EXPECT_EQ(ConsoleBytes(own, sjis.page), own);
 }
 
 TEST(Encoding, Utf16BothWays) {

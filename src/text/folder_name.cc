@@ -19,6 +19,12 @@ bool IsDotsComponent(std::string_view component) {
   return dots >= 2;
 }
 
+// A character that Windows takes in no file name: a control character (NUL
+// among them) or one of < > : " | ? *.
+bool IsForbidden(char c) {
+  return (c >= 0 && c < 32) || std::string_view("<>:\"|?*").find(c) != std::string_view::npos;
+}
+
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
 bool SameLetters(std::string_view text, std::string_view lower) {
@@ -29,10 +35,10 @@ bool SameLetters(std::string_view text, std::string_view lower) {
   return true;
 }
 
-// The number of a COM or LPT port: a digit 1 to 9, or a superscript one,
+// The number of a COM or LPT port: a digit 0 to 9, or a superscript one,
 // two or three, in UTF-8 or as a byte of the ANSI code page.
 bool IsPortNumber(std::string_view text) {
-  if (text.size() == 1) return (text[0] >= '1' && text[0] <= '9') || text == "\xB9" || text == "\xB2" || text == "\xB3";
+  if (text.size() == 1) return (text[0] >= '0' && text[0] <= '9') || text == "\xB9" || text == "\xB2" || text == "\xB3";
   return text == "\xC2\xB9" || text == "\xC2\xB2" || text == "\xC2\xB3";
 }
 
@@ -42,7 +48,7 @@ bool IsDeviceName(std::string_view component) {
   while (!component.empty() && (component.back() == ' ' || component.back() == '.')) component.remove_suffix(1);
   std::string_view base = component.substr(0, component.find('.'));
   while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
-  for (const std::string_view device : {"con", "prn", "aux", "nul"}) {
+  for (const std::string_view device : {"con", "prn", "aux", "nul", "conin$", "conout$"}) {
     if (SameLetters(base, device)) return true;
   }
   if (base.size() < 4) return false;
@@ -52,7 +58,9 @@ bool IsDeviceName(std::string_view component) {
 
 bool StaysInFolder(std::string_view name) {
   if (!name.empty() && IsSeparator(name.front())) return false;
-  if (name.find_first_of(std::string_view(":\0", 2)) != std::string_view::npos) return false;
+  for (const char c : name) {
+    if (IsForbidden(c)) return false;
+  }
   std::size_t start = 0;
   while (start <= name.size()) {
     std::size_t end = start;

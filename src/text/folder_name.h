@@ -12,7 +12,9 @@
 // components. The name leaves the folder when it:
 //  - begins with a separator (the root of a drive, or a server);
 //  - holds ":" (a drive, or a stream of a file);
-//  - holds a NUL byte (the system would end the name there);
+//  - holds a character that Windows takes in no file name: a control
+//    character (a NUL byte among them, at which the system would end the
+//    name) or one of < > " | ? * (wildcards among them);
 //  - has a component made of two or more dots, blanks aside ("..", "...",
 //    ".. "): Windows drops a component's trailing dots and blanks, so each
 //    of these can name the parent;
@@ -22,8 +24,8 @@
 bool StaysInFolder(std::string_view name);
 
 // Whether Windows takes the last component of a name for a device: CON, PRN,
-// AUX, NUL, COM1 to COM9, LPT1 to LPT9, or COM or LPT followed by "¹", "²"
-// or "³", in any letter case, with or without an extension, and with
+// AUX, NUL, CONIN$, CONOUT$, COM0 to COM9, LPT0 to LPT9, or COM or LPT
+// followed by "¹", "²" or "³", in any letter case, with or without an extension, and with
 // blanks or dots at its end, or blanks before the extension.
 bool IsDeviceName(std::string_view component);
 

@@ -20,6 +20,10 @@ TEST(StaysInFolder, NamesInsideAndWaysOut) {
       "\\x", "/x", "\\\\server\\share\\x", "\\",                                 // a root
       "c:x", "C:\\x", "x:y", "cps1:x.lst", ":",                                  // a drive or a stream
       std::string("x\0y", 3), std::string("..\0", 3),                            // cut short by the system
+      // Characters that Windows takes in no file name: wildcards, pipes,
+      // redirections, quotes and control characters, such as a job entry's
+      // trailing tab.
+      "cps1*", "Capcom*CPS-2.lst", "a?b.lst", "pac|man", "<x>.lst", "x>y", "\"x\".lst", "cps1\t", "sub\\x\x1F.lst",
   };
   for (const std::string& name : outside) EXPECT_FALSE(StaysInFolder(name)) << name;
 }
@@ -29,13 +33,14 @@ TEST(StaysInFolder, WindowsDeviceNamesAreNoFileNames) {
       "nul", "NUL.lst", "con", "Con.lst", "prn.txt", "aux", "com1", "COM9.lst", "lpt1", "LpT5.x.y",
       "nul.", "nul. . ", "nul .lst", "con  ", "sub\\nul.lst", "sub/CON",  // trailing dots and blanks, a subfolder
       "com\xC2\xB9.lst", "LPT\xC2\xB2", "com\xC2\xB3", "com\xB9.lst",  // superscript digits, UTF-8 or ANSI
+      "CONIN$", "conout$.lst", "Conin$ .txt", "com0", "LPT0.lst",       // the console's own, port 0
   };
   for (const std::string& name : devices) {
     EXPECT_TRUE(IsDeviceName(name.substr(name.find_last_of("\\/") + 1))) << name;
     EXPECT_FALSE(StaysInFolder(name)) << name;
   }
   const std::string files[] = {
-      "nul1", "null.lst", "xnul", "com0", "com10", "lpt", "com", "com1x.lst", "con-x.lst", " nul",
+      "nul1", "null.lst", "xnul", "conin", "conout$x", "com00", "com10", "lpt", "com", "com1x.lst", "con-x.lst", " nul",
       "com\xC2\xB4", "nul\\x.lst", "sub\\nulx", "aux_.lst", "lpt\xC2\xB9\xC2\xB9",
   };
   for (const std::string& name : files) EXPECT_TRUE(StaysInFolder(name)) << name;

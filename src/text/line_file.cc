@@ -60,10 +60,8 @@ bool Refill(LineFile& file) {
 
 // The console's lines in the form its kind of output takes.
 platform::IoResult WriteToConsole(const LineFile& console, std::string_view text) {
-  if (console.window) {
-    return platform::WriteConsoleWindow(console.handle, ToUtf16(text, platform::ConsoleCodePage()));
-  }
-  const std::string bytes = ToCodePage(text, platform::ConsoleCodePage());
+  if (console.window) return platform::WriteConsoleWindow(console.handle, ConsoleLetters(text));
+  const std::string bytes = ConsoleBytes(text, platform::ConsoleCodePage());
   return platform::Write(console.handle, bytes.data(), bytes.size());
 }
 

@@ -39,7 +39,7 @@ bool TryOpenForReading(LineFile& file, const Str255& name);
 // read, and fatal.
 bool OpenIfThere(LineFile& file, const Str255& name);
 // OpenIfThere for a file that users edit: its whole text is read and
-// decoded into UTF-8 at once (DecodeUserText, with the system's legacy code
+// decoded into UTF-8 at once (DecodeUserText, with the system's ANSI code
 // page), and the lines are read from that. A failure to read is fatal.
 bool TryOpenUserFile(LineFile& file, const Str255& name);
 void CreateForWriting(LineFile& file, const Str255& name);
@@ -61,9 +61,11 @@ void CloseFile(LineFile& file);
 
 // Standard output, open for writing for the whole run. Its lines are UTF-8
 // and go out as the console takes them: a console window gets the letters
-// themselves; a file or a pipe gets bytes of the console's code page, a
-// letter that the page lacks as "?", and bytes that begin no valid UTF-8
-// letter (the OEM bytes of the tool's own texts among them) as they stand.
+// themselves, the bytes of code page 850 in the tool's own texts as their
+// letters whatever the console's code page; a file or a pipe gets bytes of
+// the console's code page, a letter that the page lacks as "?", and the
+// tool's own bytes as they stand, or all of it as UTF-8 where the console's
+// code page is 65001 (ConsoleLetters, ConsoleBytes).
 LineFile& Console();
 
 // Lines on the console that are written out together, with one write:

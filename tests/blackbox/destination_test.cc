@@ -207,12 +207,12 @@ TEST(Destination, DisplayNamesThatLeaveAreNoNames) {
   EXPECT_EQ(Tree(s), expected);
 }
 
-// Windows device names (CON, NUL, COM1, LPT¹... with or without an
+// Windows device names (CON, NUL, CONIN$, COM0, LPT¹... with or without an
 // extension) as arguments, job entries, drivers of MAME's listing and
 // display names, in both layouts: each is a name like any refused one, so
 // nothing goes to a device and nothing is reported as made.
 TEST(Destination, DeviceNamesAreNoFileNames) {
-  const std::vector<std::string> devices = {"nul", "CON", "com1", "Lpt9", "aux", "prn", "lpt\xC2\xB9"};
+  const std::vector<std::string> devices = {"nul", "CON", "com1", "Lpt9", "aux", "prn", "lpt\xC2\xB9", "CONIN$", "com0"};
   // As the console shows it: "¹" is 0xFB in code page 850, and missing from
   // 437, Wine's.
   const auto shown = [](const std::string& device) {
@@ -266,6 +266,36 @@ TEST(Destination, DeviceNamesAreNoFileNames) {
     for (const std::string& device : devices) list += device + "\r\n";
     EXPECT_EQ(s.Read("work/Mame Drivers List.txt"), list);
   }
+}
+
+// Characters that Windows takes in no file name: a job entry's trailing
+// tab, a pipe, redirections, a wildcard in the argument, a display name's
+// "*", "?" or quotes. Entries and arguments with one are drivers that do not
+// exist, and the run goes on; display names with one leave the sublist its
+// short name. The same on both builds.
+TEST(Destination, CharactersWindowsForbidsAreNoFileNames) {
+  Scratch s;
+  s.Prepare(ListingLine("sf2", "cps1") + ListingLine("pacman", "pacman") + ListingLine("sfa", "cps2"));
+  s.Write(kNames, Lines({"cps1.lst   Capcom*CPS-1.lst", "pacman.lst   Pac?Man.lst", "cps2.lst   Capcom \"CPS-2\".lst"}));
+  s.Write(kJobList, Lines({"cps1\t", "pac|man", "cps1", "a<b>", "pacman", "cps2"}));
+  PutUserFiles(s);
+  // What "cps1*" would match if the C runtime expanded wildcards.
+  s.Write("work/cps1 notes.txt", "the user's own\r\n");
+  auto expected = Tree(s);
+  expected["dest/cps1.lst"] = SublistHeader("cps1") + Lines({"sf2"});
+  expected["dest/pacman.lst"] = SublistHeader("pacman") + Lines({"pacman"});
+  expected["dest/cps2.lst"] = SublistHeader("cps2") + Lines({"sfa"});
+  Result r = s.Run({"-job"});
+  EXPECT_EQ(r.out, Header() + Lines({""}) + MissingDriverLines("CPS1\t") + MissingDriverLines("PAC|MAN") +
+                       CreatingSublistLines("CPS1.LST") + MissingDriverLines("A<B>") +
+                       CreatingSublistLines("PACMAN.LST") + CreatingSublistLines("CPS2.LST") + JobClosingLines());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(Tree(s), expected);
+
+  r = s.Run({"cps1*"});
+  EXPECT_EQ(r.out, Header() + Lines({""}) + MissingDriverLines("CPS1*"));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(Tree(s), expected);
 }
 
 }  // namespace

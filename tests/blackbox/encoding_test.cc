@@ -6,6 +6,7 @@
 // OEM bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,111 @@ TEST(Encoding, FoldersAndNamesWithAnyLetter) {
       }
     }
   }
+}
+
+// A letter of a language as its Windows code pages hold it.
+struct PageLetter {
+  std::string utf8;
+  std::string ansi;
+  std::string oem;
+};
+
+// `text` (UTF-8) in a code page: its letters as `letters` give them, ASCII
+// as it stands.
+std::string InPage(const std::string& text, const std::vector<PageLetter>& letters, bool oem) {
+  std::string bytes;
+  for (std::size_t i = 0; i < text.size();) {
+    bool found = false;
+    for (const PageLetter& letter : letters) {
+      if (text.compare(i, letter.utf8.size(), letter.utf8) == 0) {
+        bytes += oem ? letter.oem : letter.ansi;
+        i += letter.utf8.size();
+        found = true;
+        break;
+      }
+    }
+    if (!found) bytes += text[i++];
+  }
+  return bytes;
+}
+
+// Windows in Japanese, Russian and Spanish (Wine takes its code pages from
+// the locale): the three files saved in the ANSI page of each (Shift-JIS,
+// Windows-1251, Windows-1252), in UTF-8 and in UTF-16, with the language's
+// letters in the MAME folder, the destination and the display names, make
+// the same sublists under the same names; the console, redirected, shows
+// the names in the OEM page (932, 866, 850) and the tool's own texts as
+// ever, as do the files it writes. In Shift-JIS the second byte of 表 is
+// 0x5C, a backslash alone.
+TEST(Encoding, WindowsInOtherLanguages) {
+  if (!OnWine()) GTEST_SKIP() << "the code pages of Windows in other languages are Wine's";
+  struct Language {
+    const char* locale;
+    std::string mame;  // below the scratch root
+    std::string dest;
+    std::string cps1;  // display names
+    std::string pacman;
+    std::vector<PageLetter> letters;
+  };
+  const Language languages[] = {
+      {"ja_JP.UTF-8", "エミュ", "サブ", "表示 CPS-1.lst", "パックマン.lst",
+       {{"パ", "\x83\x70", "\x83\x70"}, {"ッ", "\x83\x62", "\x83\x62"}, {"ン", "\x83\x93", "\x83\x93"},
+        {"ク", "\x83\x4E", "\x83\x4E"}, {"マ", "\x83\x7D", "\x83\x7D"}, {"表", "\x95\x5C", "\x95\x5C"},
+        {"示", "\x8E\xA6", "\x8E\xA6"}, {"エ", "\x83\x47", "\x83\x47"}, {"ミ", "\x83\x7E", "\x83\x7E"},
+        {"ュ", "\x83\x85", "\x83\x85"}, {"サ", "\x83\x54", "\x83\x54"}, {"ブ", "\x83\x75", "\x83\x75"}}},
+      {"ru_RU.UTF-8", "Эмулятор", "Списки", "Капком CPS-1.lst", "Пакман.lst",
+       {{"Э", "\xDD", "\x9D"}, {"м", "\xEC", "\xAC"}, {"у", "\xF3", "\xE3"}, {"л", "\xEB", "\xAB"},
+        {"я", "\xFF", "\xEF"}, {"т", "\xF2", "\xE2"}, {"о", "\xEE", "\xAE"}, {"р", "\xF0", "\xE0"},
+        {"С", "\xD1", "\x91"}, {"п", "\xEF", "\xAF"}, {"и", "\xE8", "\xA8"}, {"с", "\xF1", "\xE1"},
+        {"к", "\xEA", "\xAA"}, {"К", "\xCA", "\x8A"}, {"а", "\xE0", "\xA0"}, {"П", "\xCF", "\x8F"},
+        {"н", "\xED", "\xAD"}}},
+      {"es_ES.UTF-8", "Emulación", "Sublistas ñ", "Capcom Señor.lst", "Pac-Man Ñandú.lst",
+       {{"ó", "\xF3", "\xA2"}, {"ñ", "\xF1", "\xA4"}, {"Ñ", "\xD1", "\xA5"}, {"ú", "\xFA", "\xA3"}}},
+  };
+  std::string missing;
+  for (const Language& language : languages) {
+    if (!LocaleAvailable(language.locale)) {
+      missing += std::string(" ") + language.locale;
+      continue;
+    }
+    const std::string config =
+        Lines({"[config]", "Mame Path = ..\\" + language.mame + "\\", "Destiny Path = ..\\" + language.dest + "\\"});
+    const std::string names = Lines({"cps1.lst   " + language.cps1, "pacman.lst   " + language.pacman});
+    const std::string expected_out =
+        Header() + Lines({""}) + CreatingSublistLines(InPage(language.cps1, language.letters, true)) +
+        CreatingSublistLines(InPage(language.pacman, language.letters, true)) + JobClosingLines();
+    {
+      SCOPED_TRACE(std::string(language.locale) + ", first run");
+      Scratch s;
+      s.SetWineLocale(language.locale);
+      const Result r = s.Run({});
+      EXPECT_EQ(r.out, Header() + ConfigCreatedLines() + NamesCreatedLines() + JobListCreatedLines() + UsageLines());
+      EXPECT_EQ(s.Read(kConfig), DefaultConfig());
+      EXPECT_EQ(s.Read(kNames), DefaultNamesDatabase());
+    }
+    std::vector<std::string> made = {language.cps1, language.pacman};
+    std::sort(made.begin(), made.end());
+    for (const Encoding encoding : {Encoding::kAnsi, Encoding::kUtf8, Encoding::kUtf16Le}) {
+      SCOPED_TRACE(std::string(language.locale) + ", " + NameOf(encoding));
+      const auto saved = [&](const std::string& text) {
+        return encoding == Encoding::kAnsi ? InPage(text, language.letters, false) : Saved(text, encoding);
+      };
+      Scratch s;
+      s.SetWineLocale(language.locale);
+      s.InstallMame(Listing(), language.mame);
+      s.MakeDir(language.dest);
+      s.Write(kConfig, saved(config));
+      s.Write(kNames, saved(names));
+      s.Write(kJobList, Lines({"cps1", "pacman"}));
+      const Result r = s.Run({"-job"});
+      EXPECT_EQ(r.out, expected_out);
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(s.List(language.dest), made);
+      EXPECT_EQ(s.Read(language.dest + "/" + language.cps1), SublistHeader("cps1") + Lines({"sf2", "ffight"}));
+      EXPECT_EQ(s.List("work"), ToolFiles());
+    }
+  }
+  if (!missing.empty()) GTEST_SKIP() << "locales not installed (scripts/test.sh generates them):" << missing;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "harness.h"
 
 #include <fcntl.h>
+#include <locale.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -141,7 +142,7 @@ std::string WhichWine() {
 // This process's environment less every spelling of comspec; under Wine with
 // Wine's own diagnostics off and without a display, which console programs
 // never need.
-std::vector<std::string> BaseEnvironment() {
+std::vector<std::string> BaseEnvironment(const std::string& wine_locale = "C.UTF-8") {
   std::vector<std::string> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string text = *entry;
@@ -162,7 +163,7 @@ std::vector<std::string> BaseEnvironment() {
     environment.push_back("WINEDLLOVERRIDES=mscoree,mshtml=");
     // A UTF-8 locale: Wine then keeps names on disk in UTF-8, as the native
     // build does, so both leave the same bytes there.
-    environment.push_back("LANG=C.UTF-8");
+    environment.push_back("LANG=" + wine_locale);
   }
   return environment;
 }
@@ -182,6 +183,13 @@ std::string WindowsPath(const std::string& unix_path) {
 }
 
 bool OnWine() { return Env("VELKORAN_TARGET") == "wine"; }
+
+bool LocaleAvailable(const std::string& name) {
+  locale_t locale = newlocale(LC_ALL_MASK, name.c_str(), static_cast<locale_t>(nullptr));
+  if (locale == static_cast<locale_t>(nullptr)) return false;
+  freelocale(locale);
+  return true;
+}
 
 std::string SharedDir() {
   const std::string dir = Env("VELKORAN_SHARED_DIR");
@@ -448,7 +456,7 @@ void Scratch::Prepare(const std::string& listing) const {
 void Scratch::ToolCommand(const std::vector<std::string>& arguments, Comspec comspec, std::vector<std::string>* argv_out,
                           std::vector<std::string>* environment_out) const {
   std::vector<std::string> argv;
-  std::vector<std::string> environment = BaseEnvironment();
+  std::vector<std::string> environment = BaseEnvironment(wine_locale_);
   if (OnWine()) {
     // win_launch.exe takes every spelling of comspec out of the environment
     // that Wine built, then adds the run's own entries.

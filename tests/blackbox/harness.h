@@ -26,6 +26,9 @@
 namespace bb {
 
 bool OnWine();
+// Whether the C library has the locale `name` (such as "ja_JP.UTF-8"): Wine
+// takes its code pages from it.
+bool LocaleAvailable(const std::string& name);
 // The shared data folder, or "" when it is not there.
 std::string SharedDir();
 // A file's bytes; "" when it cannot be read.
@@ -175,6 +178,10 @@ class Scratch {
   // Makes comspec name `program` (a Windows path under Wine) in later runs
   // instead of the stand-in interpreter or the tap; nothing is recorded then.
   void UseInterpreter(const std::string& program) { interpreter_ = program; }
+  // Under Wine: the locale (LANG) of later runs, whose code pages Wine
+  // takes: "ja_JP.UTF-8" gives ANSI and OEM 932, "ru_RU.UTF-8" 1251 and 866,
+  // "es_ES.UTF-8" 1252 and 850. Without a call, "C.UTF-8": 1252 and 437.
+  void SetWineLocale(const std::string& locale) { wine_locale_ = locale; }
 
   // What the interpreter received, over all runs, one argument a line: per
   // start "-", "/c" and the rest of the command line, each followed by LF
@@ -203,6 +210,7 @@ class Scratch {
 
   std::string root_;
   std::string interpreter_;
+  std::string wine_locale_ = "C.UTF-8";
 };
 
 // A run of the tool that goes on while the test acts on it: reads its output

@@ -167,13 +167,25 @@ inline constexpr char16_t kModel1252[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+// The double-byte page of the model: Windows-1252's single bytes, but 0x81
+// to 0x9F are lead bytes, and a lead with a trail from 0x40 to 0xFC (0x7F
+// aside) is the letter U+4E00 + (lead - 0x81) * 256 + trail. Its trails take
+// in "\\" (0x5C), as Shift-JIS's do.
+inline bool ModelIsLead(char32_t byte) { return byte >= 0x81 && byte <= 0x9F; }
+inline char32_t ModelPairLetter(char32_t lead, char32_t trail) {
+  return trail >= 0x40 && trail <= 0xFC && trail != 0x7F ? 0x4E00 + (lead - 0x81) * 256 + trail : 0;
+}
+
 // A file that users edit as the tool must read it on POSIX, where the legacy
-// code page is Windows-1252: after EF BB BF, UTF-8 with every byte that
-// begins no valid sequence as U+FFFD; after FF FE or FE FF, UTF-16 of that
-// byte order, a surrogate out of its pair and an odd last byte as U+FFFD;
-// with no mark, valid UTF-8 as it stands, anything else byte by byte from
-// Windows-1252.
-inline std::string ModelDecode(std::string_view bytes) {
+// code page is Windows-1252 (or, with `double_byte`, the model's double-byte
+// page): after EF BB BF, UTF-8 with every byte that begins no valid
+// sequence as U+FFFD; after FF FE 00 00 or 00 00 FE FF, UTF-32 of that byte
+// order, a value past U+10FFFF, a surrogate and a broken last unit as
+// U+FFFD; after FF FE or FE FF, UTF-16 of that byte order, a surrogate out
+// of its pair and an odd last byte as U+FFFD; with no mark, line by line
+// (the lines end at CR or LF): a valid UTF-8 line as it stands, any other
+// from the legacy page, a lead byte without its letter as U+FFFD.
+inline std::string ModelDecode(std::string_view bytes, bool double_byte = false) {
   constexpr char32_t kReplacement = 0xFFFD;
   std::string out;
   const auto mark = [&](std::string_view m) { return bytes.substr(0, m.size()) == m; };
@@ -189,6 +201,17 @@ inline std::string ModelDecode(std::string_view bytes) {
         at += length;
       }
     }
+  } else if (mark(std::string_view("\xFF\xFE\0\0", 4)) || mark(std::string_view("\0\0\xFE\xFF", 4))) {
+    const bool little = bytes[0] == '\xFF';
+    const std::string_view units = bytes.substr(4);
+    for (std::size_t i = 0; i + 4 <= units.size(); i += 4) {
+      char32_t u = 0;
+      for (std::size_t k = 0; k < 4; ++k) {
+        u = u * 256 + static_cast<unsigned char>(units[i + (little ? 3 - k : k)]);
+      }
+      AppendLetter(out, u > 0x10FFFF || (u >= 0xD800 && u < 0xE000) ? kReplacement : u);
+    }
+    if (units.size() % 4 != 0) AppendLetter(out, kReplacement);
   } else if (mark("\xFF\xFE") || mark("\xFE\xFF")) {
     const bool little = bytes[0] == '\xFF';
     const std::string_view units = bytes.substr(2);
@@ -209,12 +232,29 @@ inline std::string ModelDecode(std::string_view bytes) {
       }
     }
     if (units.size() % 2 != 0) AppendLetter(out, kReplacement);
-  } else if (ModelIsUtf8(bytes)) {
-    out = bytes;
   } else {
-    for (const char c : bytes) {
-      const char32_t byte = static_cast<unsigned char>(c);
-      AppendLetter(out, byte >= 0x80 && byte < 0xA0 ? kModel1252[byte - 0x80] : byte);
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+      std::size_t end = start;
+      while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+      const std::string_view line = bytes.substr(start, end - start);
+      if (ModelIsUtf8(line)) {
+        out += line;
+      } else {
+        for (std::size_t at = 0; at < line.size(); ++at) {
+          const char32_t byte = static_cast<unsigned char>(line[at]);
+          if (double_byte && ModelIsLead(byte)) {
+            const char32_t pair =
+                at + 1 < line.size() ? ModelPairLetter(byte, static_cast<unsigned char>(line[at + 1])) : 0;
+            AppendLetter(out, pair != 0 ? pair : kReplacement);
+            if (pair != 0) ++at;
+          } else {
+            AppendLetter(out, byte >= 0x80 && byte < 0xA0 ? kModel1252[byte - 0x80] : byte);
+          }
+        }
+      }
+      if (end < bytes.size()) out += bytes[end++];
+      start = end;
     }
   }
   return out;

@@ -23,7 +23,7 @@ const char* YesNo(bool value) { return value ? "yes" : "no"; }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int wmain(int argc, wchar_t** argv) {
   Str255 argument;
   if (!platform::FirstArgument(argc, argv, &argument)) return 2;
   Say("argument: " + std::string(argument.view()));
