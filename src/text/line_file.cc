@@ -123,6 +123,10 @@ void CreateForWriting(LineFile& file, const Str255& name) {
   Attach(file, name, handle, LineFile::State::kWriting);
 }
 
+void AttachForWriting(LineFile& file, const Str255& name, platform::FileHandle handle) {
+  Attach(file, name, handle, LineFile::State::kWriting);
+}
+
 Str255 ReadLine(LineFile& file) {
   CheckState(file, LineFile::State::kReading);
   // The line: bytes up to the first CR or LF; past 255 they are skipped. A
