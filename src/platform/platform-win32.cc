@@ -299,15 +299,31 @@ IoResult GetEntryInfo(const Str255& name, EntryInfo* info) {
   return IoResult{};
 }
 
+namespace {
+
+// Windows refuses to replace or delete a read-only file; not every
+// implementation of these services does, so it is asked first.
+bool IsReadOnlyFile(const WideName& name) {
+  const DWORD attributes = ::GetFileAttributesW(name.get());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+         (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+}  // namespace
+
 IoResult Move(const Str255& from, const Str255& to, bool replace) {
-  if (!::MoveFileExW(WideName(from).get(), WideName(to).get(), replace ? MOVEFILE_REPLACE_EXISTING : 0)) {
+  const WideName target(to);
+  if (replace && IsReadOnlyFile(target)) return FromErrorCode(ERROR_ACCESS_DENIED);
+  if (!::MoveFileExW(WideName(from).get(), target.get(), replace ? MOVEFILE_REPLACE_EXISTING : 0)) {
     return LastError();
   }
   return IoResult{};
 }
 
 IoResult Remove(const Str255& name) {
-  if (::DeleteFileW(WideName(name).get())) return IoResult{};
+  const WideName wide(name);
+  if (IsReadOnlyFile(wide)) return FromErrorCode(ERROR_ACCESS_DENIED);
+  if (::DeleteFileW(wide.get())) return IoResult{};
   const DWORD code = ::GetLastError();
   if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return IoResult{IoStatus::kFileNotFound, 0};
   return FromErrorCode(code);
