@@ -494,6 +494,17 @@ Result Scratch::Run(const std::vector<std::string>& arguments, Comspec comspec) 
   }
 }
 
+Result Scratch::RunFaultTool(const std::vector<std::string>& arguments,
+                              const std::vector<std::string>& environment) const {
+  if (OnWine()) throw std::runtime_error("the fault tool is a native build");
+  std::vector<std::string> argv;
+  std::vector<std::string> base;
+  ToolCommand(arguments, Comspec::kLower, &argv, &base);
+  argv[0] = Env("VELKORAN_FAULT_TOOL");
+  base.insert(base.end(), environment.begin(), environment.end());
+  return Spawn(argv, base, Path("work"), "");
+}
+
 Result Scratch::RunWindowsHelper(const std::string& exe, const std::vector<std::string>& arguments) const {
   std::vector<std::string> argv = {WhichWine(), WindowsHelper(exe)};
   argv.insert(argv.end(), arguments.begin(), arguments.end());

@@ -158,6 +158,11 @@ class Scratch {
 
   // Runs the tool in work with these arguments.
   Result Run(const std::vector<std::string>& arguments, Comspec comspec = Comspec::kLower) const;
+  // Runs the test build that fails file-system calls to order
+  // (VELKORAN_FAULT_TOOL, native only) in work, as Run does the tool, with
+  // `environment` added: VELKORAN_FAULT_LOG, VELKORAN_FAULT_AT and
+  // VELKORAN_FAULT_ERRNO entries.
+  Result RunFaultTool(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) const;
   // Makes comspec name `program` (a Windows path under Wine) in later runs
   // instead of the stand-in interpreter or the tap; nothing is recorded then.
   void UseInterpreter(const std::string& program) { interpreter_ = program; }

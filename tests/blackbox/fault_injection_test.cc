@@ -1,0 +1,179 @@
+// Every file-system call of the tool fails in turn. A small scratch (older
+// sublists, display names, a leftover short-named sublist, an older drivers
+// list) is worked once without a fault, which counts the seam's calls, and
+// then once for each call with that call alone failing, with an I/O error
+// and with access denied. After each run:
+// - velkoran.cfg, the names database and the job list keep their bytes;
+// - every file is byte for byte what it was before the run or what the run
+//   without a fault leaves; none is lost that both of those have, and no
+//   other file (an internal list, a file written aside) is left;
+// - the status is 217 with the report of the failure, or 0 where the folders
+//   and the console are exactly those of the run without a fault.
+// The tool built for it is native only (VELKORAN_FAULT_TOOL).
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+
+namespace bb {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Relative path below the scratch root ("work/...", "dest/...") to bytes; a
+// folder is "<folder>".
+using Snapshot = std::map<std::string, std::string>;
+
+Snapshot Take(const Scratch& scratch) {
+  Snapshot files;
+  for (const std::string top : {"work", "dest"}) {
+    const fs::path root = scratch.Path(top);
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+      const std::string relative = top + "/" + fs::relative(entry.path(), root).string();
+      files[relative] = entry.is_directory() ? std::string("<folder>") : ReadFileBytes(entry.path().string());
+    }
+  }
+  return files;
+}
+
+std::optional<std::string> Find(const Snapshot& files, const std::string& name) {
+  const auto found = files.find(name);
+  if (found == files.end()) return std::nullopt;
+  return found->second;
+}
+
+std::string GameLines(std::initializer_list<std::string> games) {
+  std::string lines;
+  for (const std::string& game : games) lines += game + "\r\n";
+  return lines;
+}
+
+void WriteFixture(const Scratch& scratch) {
+  scratch.WriteConfig();
+  scratch.Write("work/Mame Sublists Names.bd",
+                Lines({"cps1.lst    Capcom CPS-1.lst", "cps2.lst    Capcom CPS-2.lst", "leland.lst  Leland.lst"}));
+  scratch.Write("work/Mame Sublists Job List.tra", Lines({"cps1", "pacman", "nosuch", "leland"}));
+  scratch.Write("work/Mame Drivers List.txt", Lines({"cps1", "oldone"}));
+  scratch.InstallMame(ListingLine("forgottn", "cps1") + ListingLine("sf2", "cps1") + ListingLine("ssf2", "cps2") +
+                      ListingLine("ddtod", "cps2") + ListingLine("pacman", "pacman") +
+                      ListingLine("galaxian", "galaxian") + ListingLine("offroad", "leland"));
+  // Older sublists: one that changes, one that stays as it is, one without
+  // a display name, one whose display name differs only in letter case, a
+  // short-named file left by a run that was cut short, and the sublist of a
+  // job entry that names no driver.
+  scratch.Write("dest/Capcom CPS-1.lst", SublistHeader("cps1") + GameLines({"forgottn"}));
+  scratch.Write("dest/Capcom CPS-2.lst", SublistHeader("cps2") + GameLines({"ssf2", "ddtod"}));
+  scratch.Write("dest/pacman.lst", SublistHeader("pacman") + GameLines({"puckman"}));
+  scratch.Write("dest/Leland.lst", SublistHeader("leland") + GameLines({"redline"}));
+  scratch.Write("dest/cps1.lst", SublistHeader("cps1"));
+  scratch.Write("dest/nosuch.lst", "half a sub");
+}
+
+std::vector<std::string> LogLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+struct Fault {
+  int error;
+  const char* name;
+  const char* report;  // the message of the fatal report
+};
+
+constexpr Fault kFaults[] = {
+    {EIO, "EIO", "Unknown Run-Time error : 005"},
+    {EACCES, "EACCES", "Access denied"},
+};
+
+// What is wrong with a run that failed call `call`; nothing when it is sound.
+std::vector<std::string> Findings(const Snapshot& before, const Snapshot& after, const std::string& faultless_out,
+                                  const Fault& fault, const Result& run, const Snapshot& got) {
+  std::vector<std::string> findings;
+  for (const std::string user_file :
+       {"work/velkoran.cfg", "work/Mame Sublists Names.bd", "work/Mame Sublists Job List.tra"}) {
+    if (Find(got, user_file) != Find(before, user_file)) findings.push_back(user_file + " changed");
+  }
+  std::map<std::string, bool> names;
+  for (const Snapshot* files : {&before, &after, &got}) {
+    for (const auto& [name, bytes] : *files) names[name] = true;
+  }
+  for (const std::string user_file :
+       {"work/velkoran.cfg", "work/Mame Sublists Names.bd", "work/Mame Sublists Job List.tra"}) {
+    names.erase(user_file);
+  }
+  for (const auto& [name, unused] : names) {
+    const auto old_bytes = Find(before, name);
+    const auto new_bytes = Find(after, name);
+    const auto bytes = Find(got, name);
+    if (!bytes) {
+      if (old_bytes && new_bytes) findings.push_back(name + " is gone");
+    } else if (bytes != old_bytes && bytes != new_bytes) {
+      findings.push_back(!old_bytes && !new_bytes ? name + " is left behind"
+                                                   : name + " is neither the old file nor the new one (" +
+                                                         std::to_string(bytes->size()) + " bytes)");
+    }
+  }
+  if (run.status == 217) {
+    if (run.out.find(std::string(" :\r\n") + fault.report + "\r\n") == std::string::npos) {
+      findings.push_back("status 217 without the report \"" + std::string(fault.report) + "\"");
+    }
+  } else if (run.status == 0) {
+    if (got != after) findings.push_back("status 0, but the folders differ from a run without a fault");
+    if (run.out != faultless_out) findings.push_back("status 0, but the console differs from a run without a fault");
+  } else {
+    findings.push_back("status " + std::to_string(run.status));
+  }
+  return findings;
+}
+
+TEST(FaultInjection, EveryFileSystemCallFailsInTurn) {
+  if (OnWine()) GTEST_SKIP() << "the build that fails calls to order is native";
+  const char* tool = std::getenv("VELKORAN_FAULT_TOOL");
+  if (tool == nullptr || *tool == '\0') GTEST_SKIP() << "VELKORAN_FAULT_TOOL is not set";
+
+  std::vector<std::string> findings;
+  for (const std::string mode : {"-all", "-job", "-cld", "cps1"}) {
+    Scratch clean;
+    WriteFixture(clean);
+    const Snapshot before = Take(clean);
+    const Result faultless = clean.RunFaultTool({mode}, {"VELKORAN_FAULT_LOG=" + clean.Path("calls.log")});
+    ASSERT_EQ(faultless.status, 0) << mode << "\n" << faultless.out;
+    const Snapshot after = Take(clean);
+    const std::vector<std::string> calls = LogLines(clean.Read("calls.log"));
+    ASSERT_FALSE(calls.empty()) << "the fault tool logged no call";
+
+    std::size_t runs = 0;
+    for (const Fault& fault : kFaults) {
+      for (std::size_t n = 1; n <= calls.size(); ++n) {
+        Scratch scratch;
+        WriteFixture(scratch);
+        const Result run = scratch.RunFaultTool(
+            {mode}, {"VELKORAN_FAULT_AT=" + std::to_string(n), "VELKORAN_FAULT_ERRNO=" + std::to_string(fault.error)});
+        ++runs;
+        for (const std::string& finding : Findings(before, after, faultless.out, fault, run, Take(scratch))) {
+          findings.push_back(mode + " fault at call " + calls[n - 1] + ", " + fault.name + ": " + finding);
+        }
+      }
+    }
+    std::cout << mode << ": " << calls.size() << " calls, " << runs << " runs\n";
+  }
+  if (!findings.empty()) {
+    std::string text;
+    for (const std::string& finding : findings) text += finding + "\n";
+    ADD_FAILURE() << findings.size() << " findings:\n" << text;
+  }
+}
+
+}  // namespace
+}  // namespace bb
