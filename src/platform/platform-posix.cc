@@ -339,6 +339,11 @@ IoResult Move(const Str255& from, const Str255& to, bool replace) {
     unlink(old_name.c_str());
     return {};
   }
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+  // The usual case, a name that nothing has yet, in one call.
+  if (renameat2(AT_FDCWD, old_name.c_str(), AT_FDCWD, new_name.c_str(), RENAME_NOREPLACE) == 0) return {};
+  if (errno != EEXIST && errno != EINVAL && errno != ENOSYS) return FromErrno(errno, new_name);
+#endif
   struct stat target;
   if (lstat(new_name.c_str(), &target) == 0) {
     const IoResult refused = RefusedAsWindowsWould(new_name, target);

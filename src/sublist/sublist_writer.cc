@@ -52,9 +52,8 @@ bool StandsAlready(const Str255& name, std::string_view header, std::string_view
   }
   platform::FileHandle handle;
   if (!platform::OpenForReading(name, &handle).ok()) return false;
-  // One byte more than expected, to see a file that grew meanwhile.
   static std::string old;
-  old.resize(header.size() + games.size() + 1);
+  old.resize(header.size() + games.size());
   std::size_t filled = 0;
   bool read = true;
   while (filled < old.size()) {
@@ -64,8 +63,7 @@ bool StandsAlready(const Str255& name, std::string_view header, std::string_view
     filled += got;
   }
   (void)platform::Close(handle);
-  return read && filled == header.size() + games.size() &&
-         std::string_view(old).substr(0, header.size()) == header &&
+  return read && filled == old.size() && std::string_view(old).substr(0, header.size()) == header &&
          std::string_view(old).substr(header.size(), games.size()) == games;
 }
 
