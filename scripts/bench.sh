@@ -115,7 +115,7 @@ run_awk() (
 
 # The last three rows: the folder is prepared before each run, untimed.
 rerun_velkoran() (
-  cd "$dir/work" && comspec="$build/fake_cmd" "$tool" -all >/dev/null
+  cd "$dir/work" && comspec="$build/fake_cmd" "$tool" -all >/dev/null 2>&1
 )
 
 rerun_landed() {

@@ -53,9 +53,13 @@ bool AsideNameFits(const Str255& final_name) {
 void CreateAside(LineFile& file, const Str255& final_name) {
   if (!AsideNameFits(final_name)) FatalError({platform::IoStatus::kInvalidFilename, 0});
   const std::string_view folder = FolderPart(final_name.view());
+  // The letters of the last name aside are tried first: that file has been
+  // moved away, and a name the folder has just seen is found faster.
+  static Str255 letters;
   platform::IoResult result;
   for (int i = 0; i < kTries; ++i) {
-    const Str255 name = AsideName(folder);
+    if (i > 0 || letters.empty()) letters = AsideName("");
+    const Str255 name = folder + letters;
     platform::FileHandle handle;
     result = platform::CreateNew(name, &handle);
     if (result.status == platform::IoStatus::kFileExists) continue;
