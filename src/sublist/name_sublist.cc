@@ -66,7 +66,9 @@ void FinishNaming(const SublistName& name, const Str255& short_name) {
     if (result.ok() && left.exists) {
       platform::EntryInfo standing;
       result = platform::GetEntryInfo(name.file, &standing);
-      if (result.ok() && !platform::SameEntry(left, standing)) {
+      // Two entries that cannot both be told apart are left as they are:
+      // the short-named one may be the sublist itself.
+      if (result.ok() && left.identified && standing.identified && !platform::SameEntry(left, standing)) {
         result = platform::Remove(short_name);
         if (result.status == platform::IoStatus::kFileNotFound) result = {};
       }
