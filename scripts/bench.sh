@@ -1,14 +1,28 @@
 #!/usr/bin/env bash
-# Times "velkoran -all" against a one-pass awk script that writes the same
-# sublists, one "<driver>.lst" per driver, and checks that both give the same
-# games per driver. Rows:
-#   synthetic  48,000 games over 4,500 drivers, made by bench_listing
-#   mame078    MAME 0.78's "-listsourcefile" listing, from ../shared/data
+# Times "velkoran -all", the tool as landed before sublists were written
+# aside ("landed", commit 8771cae, built from the repository in build-bench)
+# and a peer, taking turns in one run. Rows:
+#   synthetic  48,000 games over 4,500 drivers, made by bench_listing, against
+#              a one-pass awk script that writes the same games into one
+#              "<driver>.lst" per driver
+#   mame078    MAME 0.78's "-listsourcefile" listing, from ../shared/data,
+#              against awk
 #   current    what the installed MAME (/usr/games/mame) prints for
-#              "-listsource", read by the tool with "Mame List Option"
-# Each timed run removes and makes its output folder, then runs its command;
-# the two commands take turns, one warm-up each and then VELKORAN_BENCH_PAIRS
-# (11) timed pairs. Prints the median wall times and their ratio.
+#              "-listsource", read by the tool with "Mame List Option",
+#              against awk
+#   floor      the synthetic listing into an empty folder, against
+#              bench_floor: the same sublists, each with one create aside,
+#              one write, one close and one rename
+#   rerun      the synthetic listing over the previous run's folder, a tenth
+#              of its sublists stale
+#   mame       the installed MAME itself, the default files of first use,
+#              over the previous run's folder with a tenth stale, against
+#              "mame -listsource" into a file
+# In the first three rows each timed run removes and makes its output folder,
+# then runs its command. In the last three an untimed step before each run
+# empties the folder (floor) or puts the stale tenth back (rerun, mame), the
+# same for every command. One warm-up round, then VELKORAN_BENCH_PAIRS (11)
+# timed rounds; prints the median wall times and their ratios.
 #   bash scripts/bench.sh [row...]        (all rows by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,18 +32,31 @@ ensure_packages cmake ninja-build g++
 root=$PWD
 build=$root/build-bench
 pairs=${VELKORAN_BENCH_PAIRS:-11}
-all_rows=(synthetic mame078 current)
+all_rows=(synthetic mame078 current floor rerun mame)
+landed_commit=${VELKORAN_BENCH_LANDED:-8771cae}
 rows=("$@")
 [ ${#rows[@]} -gt 0 ] || rows=("${all_rows[@]}")
 for row in "${rows[@]}"; do
   case $row in
-    synthetic | mame078 | current) ;;
+    synthetic | mame078 | current | floor | rerun | mame) ;;
     *) echo "usage: bash scripts/bench.sh [${all_rows[*]}]" >&2; exit 2 ;;
   esac
 done
 
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELKORAN_TESTS=OFF >/dev/null
-ninja -C build-bench --quiet velkoran fake_mame fake_cmd bench_listing
+ninja -C build-bench --quiet velkoran fake_mame fake_cmd bench_listing bench_floor
+
+# The landed tool, from the repository's own history.
+landed=$build/landed
+if [ ! -x "$landed/build/velkoran" ] || [ "$(cat "$landed/commit" 2>/dev/null)" != "$landed_commit" ]; then
+  rm -rf "$landed"
+  mkdir -p "$landed/src"
+  git archive "$landed_commit" | tar -x -C "$landed/src"
+  cmake -S "$landed/src" -B "$landed/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELKORAN_TESTS=OFF >/dev/null
+  ninja -C "$landed/build" --quiet velkoran
+  echo "$landed_commit" >"$landed/commit"
+fi
+title=$("$build/velkoran" --version | tr -d '\r')
 
 # awk keeps every sublist open, one file a driver.
 ulimit -n "$(ulimit -Hn)" 2>/dev/null || true
@@ -71,13 +98,46 @@ current_peer='
 dir=
 peer=
 
+# The tool that run_velkoran runs: this build's, or the landed one.
+tool=$build/velkoran
+
 run_velkoran() (
-  cd "$dir/work" && rm -rf ../out && mkdir ../out && comspec="$build/fake_cmd" "$build/velkoran" -all >/dev/null
+  cd "$dir/work" && rm -rf ../out && mkdir ../out && comspec="$build/fake_cmd" "$tool" -all >/dev/null
 )
+
+run_landed() {
+  tool=$landed/build/velkoran run_velkoran
+}
 
 run_awk() (
   cd "$dir/awk" && rm -rf out && mkdir out && awk -v out=out "$peer" "$dir/mame/listing.txt"
 )
+
+# The last three rows: the folder is prepared before each run, untimed.
+rerun_velkoran() (
+  cd "$dir/work" && comspec="$build/fake_cmd" "$tool" -all >/dev/null 2>&1
+)
+
+rerun_landed() {
+  tool=$landed/build/velkoran rerun_velkoran
+}
+
+run_floor() {
+  "$build/bench_floor" "$dir/mame/listing.txt" "$dir/out" "$title"
+}
+
+run_mame_listing() {
+  (cd "$dir/work" && /usr/games/mame -listsource >listing.out 2>/dev/null)
+}
+
+empty_out() {
+  rm -rf "$dir/out" && mkdir "$dir/out"
+}
+
+# Puts back the stale tenth of the previous run's sublists.
+put_back_stale() {
+  cp -p "$dir/stale/"* "$dir/out/"
+}
 
 # Runs a command; its wall time in nanoseconds goes to $elapsed.
 elapsed=0
@@ -136,9 +196,62 @@ same_games() {
     }'
 }
 
-# Results for the table, one line a row.
+# Results for the table, one line a row: the row, the medians of landed,
+# velkoran and the peer (or "-"), and velkoran/peer and landed/velkoran.
 table=()
 status=0
+
+# rounds <prepare> <landed command> <velkoran command> [<peer command>]:
+# takes turns, a warm-up round and then $pairs timed ones, <prepare> untimed
+# before each command; adds the row's line to the table.
+rounds() {
+  local prepare=$1 commands=("${@:2}") i c
+  local times=()
+  for ((i = 0; i <= pairs; i++)); do
+    for c in "${!commands[@]}"; do
+      $prepare
+      timed "${commands[c]}" || return 1
+      [ "$i" -eq 0 ] || times[c]="${times[c]:-} $elapsed"
+    done
+  done
+  local medians=() c_median
+  for c in "${!commands[@]}"; do
+    # shellcheck disable=SC2086
+    c_median=$(median ${times[c]})
+    medians+=("$c_median")
+  done
+  local peer_median=${medians[2]:--}
+  local versus_peer=- speed_up
+  [ "$peer_median" = - ] || versus_peer=$(awk -v v="${medians[1]}" -v p="$peer_median" 'BEGIN { printf "%.2f", v / p }')
+  speed_up=$(awk -v l="${medians[0]}" -v v="${medians[1]}" 'BEGIN { printf "%.2f", l / v }')
+  echo "landed ${medians[0]} s, velkoran ${medians[1]} s, peer $peer_median s (medians);" \
+    "velkoran/peer $versus_peer, landed/velkoran $speed_up"
+  table+=("$row ${medians[0]} ${medians[1]} $peer_median $versus_peer $speed_up")
+}
+
+# A row's folder: the stand-in MAME (or the installed one) with the listing,
+# a velkoran.cfg, and empty data files (every sublist keeps its short name)
+# unless `defaults` asks for those of first use.
+# make_row_dir <listing> <list option> <mame program> [defaults]
+make_row_dir() {
+  local listing=$1 option=$2 program=$3
+  rm -rf "$dir"
+  mkdir -p "$dir/work" "$dir/mame" "$dir/out" "$dir/awk/out"
+  if [ "$program" = /usr/games/mame ]; then
+    ln -s "$program" "$dir/mame/mame.exe"
+  else
+    cp "$program" "$dir/mame/mame.exe"
+  fi
+  cp "$listing" "$dir/mame/listing.txt"
+  {
+    printf '[config]\r\nMame Path = ..\\mame\\\r\nDestiny Path = ..\\out\\\r\n'
+    [ -z "$option" ] || printf 'Mame List Option = %s\r\n' "$option"
+  } >"$dir/work/velkoran.cfg"
+  if [ "${4:-}" != defaults ]; then
+    : >"$dir/work/Mame Sublists Names.bd"
+    : >"$dir/work/Mame Sublists Job List.tra"
+  fi
+}
 
 # bench_row <row> <listing> <classic or current>
 bench_row() {
@@ -148,19 +261,9 @@ bench_row() {
   else
     peer=$current_peer option=-listsource
   fi
-  echo "== $row: $(wc -l <"$listing") lines, $pairs pairs"
+  echo "== $row: $(wc -l <"$listing") lines, $pairs rounds"
   dir=$build/runs/$row
-  rm -rf "$dir"
-  mkdir -p "$dir/work" "$dir/mame" "$dir/out" "$dir/awk/out"
-  cp "$build/fake_mame" "$dir/mame/mame.exe"
-  cp "$listing" "$dir/mame/listing.txt"
-  {
-    printf '[config]\r\nMame Path = ..\\mame\\\r\nDestiny Path = ..\\out\\\r\n'
-    [ -z "$option" ] || printf 'Mame List Option = %s\r\n' "$option"
-  } >"$dir/work/velkoran.cfg"
-  # Empty data files: every sublist keeps its short name.
-  : >"$dir/work/Mame Sublists Names.bd"
-  : >"$dir/work/Mame Sublists Job List.tra"
+  make_row_dir "$listing" "$option" "$build/fake_mame"
 
   timed run_velkoran && timed run_awk || { table+=("$row failed"); status=1; return; }
   if ! same_games "$cut"; then
@@ -170,20 +273,57 @@ bench_row() {
     return
   fi
   echo "same games per driver"
+  rounds : run_landed run_velkoran run_awk || { table+=("$row failed"); status=1; }
+}
 
-  local velkoran_times=() awk_times=() i
-  for ((i = 0; i < pairs; i++)); do
-    timed run_velkoran || { table+=("$row failed"); status=1; return; }
-    velkoran_times+=("$elapsed")
-    timed run_awk || { table+=("$row failed"); status=1; return; }
-    awk_times+=("$elapsed")
-  done
-  local velkoran_median awk_median ratio
-  velkoran_median=$(median "${velkoran_times[@]}")
-  awk_median=$(median "${awk_times[@]}")
-  ratio=$(awk -v v="$velkoran_median" -v a="$awk_median" 'BEGIN { printf "%.2f", v / a }')
-  echo "velkoran ${velkoran_median} s, awk ${awk_median} s (medians), velkoran/awk $ratio"
-  table+=("$row $velkoran_median $awk_median $ratio")
+# The floor: into an empty folder, the tool against bench_floor, whose
+# sublists must be the tool's, byte for byte.
+bench_floor_row() {
+  local row=floor
+  echo "== $row: $(wc -l <"$1") lines, $pairs rounds"
+  dir=$build/runs/$row
+  make_row_dir "$1" "" "$build/fake_mame"
+  timed run_velkoran || { table+=("$row failed"); status=1; return; }
+  mv "$dir/out" "$dir/tool-out" && mkdir "$dir/out"
+  timed run_floor || { table+=("$row failed"); status=1; return; }
+  if ! diff -r "$dir/tool-out" "$dir/out" >/dev/null; then
+    echo "$row: velkoran and bench_floor differ" >&2
+    table+=("$row differs")
+    status=1
+    return
+  fi
+  echo "the same sublists"
+  rounds empty_out run_landed rerun_velkoran run_floor || { table+=("$row failed"); status=1; }
+}
+
+# A rerun over the previous run's folder: a tenth of its sublists (every
+# tenth name) are stale, with a game line more, and are put back before each
+# run. The landed tool's folder must be this one's, byte for byte.
+# bench_rerun_row <row> <listing> <mame program> [defaults] [peer command]
+bench_rerun_row() {
+  local row=$1 peer_command=${5:-}
+  echo "== $row: $(wc -l <"$2") lines, $pairs rounds"
+  dir=$build/runs/$row
+  make_row_dir "$2" "" "$3" "${4:-}"
+  timed rerun_landed || { table+=("$row failed"); status=1; return; }
+  mv "$dir/out" "$dir/landed-out" && mkdir "$dir/out"
+  timed rerun_velkoran || { table+=("$row failed"); status=1; return; }
+  if ! diff -r "$dir/landed-out" "$dir/out" >/dev/null; then
+    echo "$row: velkoran and the landed tool differ" >&2
+    table+=("$row differs")
+    status=1
+    return
+  fi
+  mkdir -p "$dir/stale"
+  local count=0 name
+  while IFS= read -r name; do
+    if ((count++ % 10 == 0)); then
+      { cat "$dir/out/$name"; printf 'oldgame\r\n'; } >"$dir/stale/$name"
+    fi
+  done < <(cd "$dir/out" && LC_ALL=C ls)
+  echo "$(ls "$dir/out" | wc -l) sublists, $(ls "$dir/stale" | wc -l) stale"
+  # shellcheck disable=SC2086
+  rounds put_back_stale rerun_landed rerun_velkoran $peer_command || { table+=("$row failed"); status=1; }
 }
 
 skip_row() {
@@ -192,10 +332,13 @@ skip_row() {
 }
 
 mkdir -p "$build/runs"
+synthetic_listing() {
+  [ -f "$build/runs/synthetic.txt" ] || "$build/bench_listing" "$build/runs/synthetic.txt"
+}
 for row in "${rows[@]}"; do
   case $row in
     synthetic)
-      "$build/bench_listing" "$build/runs/synthetic.txt"
+      synthetic_listing
       bench_row synthetic "$build/runs/synthetic.txt" classic
       ;;
     mame078)
@@ -215,17 +358,34 @@ for row in "${rows[@]}"; do
         bench_row current "$build/runs/current.txt" current
       fi
       ;;
+    floor)
+      synthetic_listing
+      bench_floor_row "$build/runs/synthetic.txt"
+      ;;
+    rerun)
+      synthetic_listing
+      bench_rerun_row rerun "$build/runs/synthetic.txt" "$build/fake_mame"
+      ;;
+    mame)
+      if [ ! -x /usr/games/mame ]; then
+        skip_row mame "no MAME at /usr/games/mame"
+      else
+        : >"$build/runs/none.txt"
+        bench_rerun_row mame "$build/runs/none.txt" /usr/games/mame defaults run_mame_listing
+      fi
+      ;;
   esac
 done
 
 echo
-printf '%-10s %10s %10s %13s\n' row velkoran awk velkoran/awk
+printf '%-10s %10s %10s %10s %14s %16s\n' row landed velkoran peer velkoran/peer landed/velkoran
 for line in "${table[@]}"; do
-  read -r row velkoran_median awk_median ratio <<<"$line"
-  if [ -z "$awk_median" ]; then
-    printf '%-10s %s\n' "$row" "$velkoran_median"
+  read -r row landed_median velkoran_median peer_median versus_peer speed_up <<<"$line"
+  if [ -z "$velkoran_median" ]; then
+    printf '%-10s %s\n' "$row" "$landed_median"
   else
-    printf '%-10s %8s s %8s s %13s\n' "$row" "$velkoran_median" "$awk_median" "$ratio"
+    printf '%-10s %8s s %8s s %10s %14s %16s\n' "$row" "$landed_median" "$velkoran_median" \
+      "$peer_median" "$versus_peer" "$speed_up"
   fi
 done
 exit $status

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "text/ascii_case.h"
+#include "text/aside_file.h"
 #include "text/line_file.h"
-#include "text/run_exit.h"
 
 namespace {
 
@@ -49,15 +49,14 @@ Str255 DirectoryValue(Str255 value) {
   return value;
 }
 
-// Written only as a new file, and kept only once whole. Another run that
-// made it first writes it; this one keeps the defaults and says nothing.
+// Written aside and moved in only where nothing of that name is by then.
+// Another run that made it first keeps its file; this one keeps the defaults
+// and says nothing.
 void WriteDefaultConfig() {
   LineFile file;
-  if (!CreateNewForWriting(file, kConfigFileName)) return;
-  AddRunTemporary(kConfigFileName, &file);
+  CreateAside(file, kConfigFileName);
   for (std::string_view line : kDefaultConfigLines) WriteLine(file, line);
-  CloseFile(file);
-  DropRunTemporary(kConfigFileName);
+  if (!MoveAsideIn(file, kConfigFileName, ExistingFile::kKeep)) return;
   const Str255 shown = ToUpperAscii(kConfigFileName);
   WriteMessage("- Archivo de configuraci\xA2n " + shown + " creado -", "- " + shown + " config file created -");
 }

@@ -1,10 +1,14 @@
 #include "listing/driver_list.h"
 
+#include "text/aside_file.h"
+#include "text/folder_name.h"
 #include "text/line_file.h"
 
 void WriteDriversListFile(const ListingIndex& listing, const Str255& file_name) {
+  // Written aside and moved in whole, under the name as Windows takes it.
+  const Str255 final_name(WithoutTrailingBlanksAndDots(file_name.view()));
   LineFile file;
-  CreateForWriting(file, file_name);
+  CreateAside(file, final_name);
   for (const std::string& driver : listing.drivers) WriteLine(file, Str255(driver));
-  CloseFile(file);
+  MoveAsideIn(file, final_name, ExistingFile::kReplace);
 }

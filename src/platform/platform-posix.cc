@@ -326,6 +326,79 @@ bool Delete(const Str255& name) {
 
 bool NamesIgnoreCase() { return false; }
 
+IoResult GetEntryInfo(const Str255& name, EntryInfo* info) {
+  const std::string native = NativeName(name);
+  *info = EntryInfo{};
+  if (const int fault = InjectedFault("entry-info", native)) return FromErrno(fault, native);
+  struct stat found;
+  if (stat(native.c_str(), &found) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return {};
+    return FromErrno(errno, native);
+  }
+  info->exists = true;
+  info->directory = S_ISDIR(found.st_mode);
+  info->size = static_cast<std::uint64_t>(found.st_size);
+  info->identified = true;
+  info->volume = static_cast<std::uint64_t>(found.st_dev);
+  info->index = static_cast<std::uint64_t>(found.st_ino);
+  return {};
+}
+
+namespace {
+
+// What Windows refuses to replace or delete: a folder, a read-only file, or
+// one that another process holds. `info` is the entry's lstat.
+IoResult RefusedAsWindowsWould(const std::string& native, const struct stat& info) {
+  if (S_ISDIR(info.st_mode) || IsReadOnly(info) || (S_ISREG(info.st_mode) && InUse(native))) {
+    return {IoStatus::kAccessDenied, 0};
+  }
+  return {};
+}
+
+}  // namespace
+
+IoResult Move(const Str255& from, const Str255& to, bool replace) {
+  const std::string old_name = NativeName(from);
+  const std::string new_name = NativeName(to);
+  if (const int fault = InjectedFault("move", old_name + " -> " + new_name)) return FromErrno(fault, new_name);
+  if (!replace) {
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+    if (renameat2(AT_FDCWD, old_name.c_str(), AT_FDCWD, new_name.c_str(), RENAME_NOREPLACE) == 0) return {};
+    if (errno != EINVAL && errno != ENOSYS) return FromErrno(errno, new_name);
+#endif
+    // A link fails on an existing name as an exclusive create does.
+    if (link(old_name.c_str(), new_name.c_str()) != 0) return FromErrno(errno, new_name);
+    unlink(old_name.c_str());
+    return {};
+  }
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+  // The usual case, a name that nothing has yet, in one call.
+  if (renameat2(AT_FDCWD, old_name.c_str(), AT_FDCWD, new_name.c_str(), RENAME_NOREPLACE) == 0) return {};
+  if (errno != EEXIST && errno != EINVAL && errno != ENOSYS) return FromErrno(errno, new_name);
+#endif
+  struct stat target;
+  if (lstat(new_name.c_str(), &target) == 0) {
+    const IoResult refused = RefusedAsWindowsWould(new_name, target);
+    if (!refused.ok()) return refused;
+  }
+  if (rename(old_name.c_str(), new_name.c_str()) != 0) return FromErrno(errno, new_name);
+  return {};
+}
+
+IoResult Remove(const Str255& name) {
+  const std::string native = NativeName(name);
+  if (const int fault = InjectedFault("remove", native)) return FromErrno(fault, native);
+  struct stat info;
+  if (lstat(native.c_str(), &info) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return {IoStatus::kFileNotFound, 0};
+    return FromErrno(errno, native);
+  }
+  const IoResult refused = RefusedAsWindowsWould(native, info);
+  if (!refused.ok()) return refused;
+  if (unlink(native.c_str()) != 0) return FromErrno(errno, native);
+  return {};
+}
+
 std::vector<Str255> EnvironmentEntries() {
   std::vector<Str255> entries;
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) entries.emplace_back(*entry);

@@ -107,6 +107,61 @@ TEST_F(PosixSeamTest, DeleteRemovesOnlyAFreeWritableFile) {
   EXPECT_TRUE(platform::Delete(Name("held.txt")));  // free again
 }
 
+// Move and Remove refuse what Windows refuses: a folder, a read-only file,
+// a file that another process holds; each stays as it was.
+TEST_F(PosixSeamTest, MoveAndRemoveRefuseAsWindowsDoes) {
+  Put("readonly.txt", "old");
+  chmod(Path("readonly.txt").c_str(), 0444);
+  Put("held.txt", "old");
+  MakeDir("dir");
+  Put("new.txt", "new");
+  {
+    Holder holder(Path("held.txt"));
+    ASSERT_TRUE(holder.held());
+    for (const char* target : {"readonly.txt", "held.txt", "dir"}) {
+      SCOPED_TRACE(target);
+      EXPECT_EQ(platform::Move(Name("new.txt"), Name(target), true).status, platform::IoStatus::kAccessDenied);
+      EXPECT_EQ(platform::Remove(Name(target)).status, platform::IoStatus::kAccessDenied);
+    }
+  }
+  EXPECT_EQ(Get("readonly.txt"), "old");
+  EXPECT_EQ(Get("held.txt"), "old");
+  EXPECT_TRUE(std::filesystem::is_directory(Path("dir")));
+  EXPECT_EQ(platform::Remove(Name("missing.txt")).status, platform::IoStatus::kFileNotFound);
+  EXPECT_EQ(platform::Remove(Name("nofolder/missing.txt")).status, platform::IoStatus::kFileNotFound);
+
+  // Without replacing, an existing name stays; with it, it is replaced.
+  EXPECT_EQ(platform::Move(Name("new.txt"), Name("held.txt"), false).status, platform::IoStatus::kFileExists);
+  EXPECT_EQ(Get("held.txt"), "old");
+  EXPECT_TRUE(platform::Move(Name("new.txt"), Name("held.txt"), true).ok());
+  EXPECT_EQ(Get("held.txt"), "new");
+  EXPECT_FALSE(Exists("new.txt"));
+  EXPECT_TRUE(platform::Move(Name("held.txt"), Name("fresh.txt"), false).ok());
+  EXPECT_EQ(Get("fresh.txt"), "new");
+  EXPECT_TRUE(platform::Remove(Name("fresh.txt")).ok());
+  EXPECT_FALSE(Exists("fresh.txt"));
+}
+
+// Two names are one file when the file system says so, not when their text
+// is the same.
+TEST_F(PosixSeamTest, EntryInfoTellsWhetherTwoNamesAreOneFile) {
+  Put("cps1.lst", "12345");
+  MakeDir("sub");
+  platform::EntryInfo plain, dotted, other, missing, folder;
+  ASSERT_TRUE(platform::GetEntryInfo(Name("cps1.lst"), &plain).ok());
+  ASSERT_TRUE(platform::GetEntryInfo(Name("sub/../cps1.lst"), &dotted).ok());
+  ASSERT_TRUE(platform::GetEntryInfo(Name("sub"), &folder).ok());
+  ASSERT_TRUE(platform::GetEntryInfo(Name("missing/cps1.lst"), &missing).ok());
+  Put("other.lst", "12345");
+  ASSERT_TRUE(platform::GetEntryInfo(Name("other.lst"), &other).ok());
+  EXPECT_TRUE(plain.exists && !plain.directory && plain.size == 5u);
+  EXPECT_TRUE(platform::SameEntry(plain, dotted));
+  EXPECT_FALSE(platform::SameEntry(plain, other));
+  EXPECT_TRUE(folder.directory);
+  EXPECT_FALSE(missing.exists);
+  EXPECT_FALSE(platform::SameEntry(missing, missing));
+}
+
 TEST_F(PosixSeamTest, FindMameExecutableMatchesMameStarExeInAnyCase) {
   MakeDir("none");
   Put("none/mame.ex", "");

@@ -309,6 +309,76 @@ bool Delete(const Str255& name) { return ::DeleteFileW(WideName(name).get()) != 
 
 bool NamesIgnoreCase() { return true; }
 
+IoResult GetEntryInfo(const Str255& name, EntryInfo* info) {
+  *info = EntryInfo{};
+  const WideName wide(name);
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!::GetFileAttributesExW(wide.get(), GetFileExInfoStandard, &data)) {
+    const DWORD code = ::GetLastError();
+    // A missing entry or folder, or a name that can name nothing.
+    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND || code == ERROR_INVALID_NAME) return IoResult{};
+    return FromErrorCode(code);
+  }
+  info->exists = true;
+  info->directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  info->size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  // Opened for no access at all, which no other process's sharing refuses.
+  HANDLE handle = ::CreateFileW(wide.get(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle != INVALID_HANDLE_VALUE) {
+    BY_HANDLE_FILE_INFORMATION by_handle;
+    if (::GetFileInformationByHandle(handle, &by_handle)) {
+      info->identified = true;
+      info->volume = by_handle.dwVolumeSerialNumber;
+      info->index = (static_cast<std::uint64_t>(by_handle.nFileIndexHigh) << 32) | by_handle.nFileIndexLow;
+    }
+    ::CloseHandle(handle);
+  }
+  // The entry's own spelling, from the directory search.
+  const std::wstring_view full(wide.get());
+  const std::size_t separator = full.find_last_of(L"\\/");
+  const std::wstring_view last = separator == std::wstring_view::npos ? full : full.substr(separator + 1);
+  if (last.find_first_of(L"*?") == std::wstring_view::npos) {
+    WIN32_FIND_DATAW found;
+    HANDLE search = ::FindFirstFileW(wide.get(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+      info->spelled_as_named = last == std::wstring_view(found.cFileName);
+      ::FindClose(search);
+    }
+  }
+  return IoResult{};
+}
+
+namespace {
+
+// Windows refuses to replace or delete a read-only file; not every
+// implementation of these services does, so it is asked first.
+bool IsReadOnlyFile(const WideName& name) {
+  const DWORD attributes = ::GetFileAttributesW(name.get());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+         (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+}  // namespace
+
+IoResult Move(const Str255& from, const Str255& to, bool replace) {
+  const WideName target(to);
+  if (replace && IsReadOnlyFile(target)) return FromErrorCode(ERROR_ACCESS_DENIED);
+  if (!::MoveFileExW(WideName(from).get(), target.get(), replace ? MOVEFILE_REPLACE_EXISTING : 0)) {
+    return LastError();
+  }
+  return IoResult{};
+}
+
+IoResult Remove(const Str255& name) {
+  const WideName wide(name);
+  if (IsReadOnlyFile(wide)) return FromErrorCode(ERROR_ACCESS_DENIED);
+  if (::DeleteFileW(wide.get())) return IoResult{};
+  const DWORD code = ::GetLastError();
+  if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return IoResult{IoStatus::kFileNotFound, 0};
+  return FromErrorCode(code);
+}
+
 std::vector<Str255> EnvironmentEntries() {
   std::vector<Str255> entries;
   LPWCH block = ::GetEnvironmentStringsW();

@@ -116,6 +116,38 @@ bool Delete(const Str255& name);
 // the same entry.
 bool NamesIgnoreCase();
 
+// What the file system says of a name, without opening the entry for use.
+struct EntryInfo {
+  bool exists = false;
+  bool directory = false;
+  std::uint64_t size = 0;
+  // Which file it is, when `identified`: two names whose entries have the
+  // same volume and index name one file.
+  bool identified = false;
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+  // The entry's own name has the letters of the name's last part, letter
+  // case included (where names ignore case, it may differ).
+  bool spelled_as_named = true;
+};
+// Looks the name up. A missing entry, or a missing folder on the way to it,
+// is no failure: `exists` is false then.
+IoResult GetEntryInfo(const Str255& name, EntryInfo* info);
+// Whether two looked-up names are entries of one file. False when either is
+// missing or could not be identified.
+inline bool SameEntry(const EntryInfo& a, const EntryInfo& b) {
+  return a.exists && b.exists && a.identified && b.identified && a.volume == b.volume && a.index == b.index;
+}
+// Moves a file onto the name `to` in one step. With `replace`, an existing
+// file of that name is replaced (never a folder, a read-only file or one
+// that another process holds: kAccessDenied, with both left as they were);
+// without, an existing entry gives kFileExists and nothing moves.
+IoResult Move(const Str255& from, const Str255& to, bool replace);
+// Deletes a file: kFileNotFound when there is none; kAccessDenied, with the
+// entry left as it was, for a folder, a read-only file or one that another
+// process holds.
+IoResult Remove(const Str255& name);
+
 // The entries of the environment block, "NAME=value", in their order.
 std::vector<Str255> EnvironmentEntries();
 

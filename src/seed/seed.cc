@@ -4,8 +4,8 @@
 
 #include "sublist/batch.h"
 #include "sublist/name_sublist.h"
+#include "text/aside_file.h"
 #include "text/line_file.h"
-#include "text/run_exit.h"
 
 namespace {
 
@@ -43,14 +43,12 @@ void EnsureFile(std::string_view name, bool names_rows) {
     CloseFile(file);
     return;
   }
-  // Made only as a new file: another run that got there first writes it.
-  if (!CreateNewForWriting(file, name)) return;
-  // Until it is whole, it is the run's: a run that ends meanwhile leaves no
-  // half of it.
-  AddRunTemporary(name, &file);
+  // Written aside and moved in only where nothing of that name is by then:
+  // another run that got there first keeps its file, and no run leaves half
+  // of one.
+  CreateAside(file, name);
   for (const DefaultDriver& row : kDefaultDrivers) WriteLine(file, names_rows ? NamesRow(row) : Str255(row.driver));
-  CloseFile(file);
-  DropRunTemporary(name);
+  if (!MoveAsideIn(file, name, ExistingFile::kKeep)) return;
   WriteMessage("- Archivo " + Str255(name) + " creado -", "- " + Str255(name) + " file created -");
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/platform.h"
 #include "text/ascii_case.h"
-#include "text/file_system.h"
+#include "text/fatal.h"
 #include "text/folder_name.h"
 #include "text/line_file.h"
 
@@ -38,25 +38,42 @@ void LoadNamesDatabase(NamesDatabase& names) {
   CloseFile(file);
 }
 
-void NameSublist(NamesDatabase& names, const Str255& destiny_path, const Str255& driver, bool found) {
-  if (!found) return;
+SublistName NameOfSublist(NamesDatabase& names, const Str255& destiny_path, const Str255& driver,
+                          const Str255& short_name) {
   LoadNamesDatabase(names);
-  if (!names.opened) return;
+  SublistName name{short_name, ToUpperAscii(driver) + ".LST", names.opened};
+  if (!names.opened) return name;
   const auto row = names.display_names.find(driver.view());
-  // A row that names no file, or a file outside the destination folder,
-  // leaves the sublist under its short name.
-  Str255 target;
-  if (row == names.display_names.end() || row->second.empty() || !JoinInFolder(destiny_path, row->second, &target)) {
-    Report(ToUpperAscii(driver) + ".LST");
-    return;
+  if (row == names.display_names.end()) return name;
+  // A row that names no file (nothing, or only blanks and dots, after the
+  // last separator), or a file outside the destination folder, leaves the
+  // sublist under its short name.
+  const std::string_view display = WithoutTrailingBlanksAndDots(row->second);
+  if (display.empty() || display.back() == '\\' || display.back() == '/' || !StaysInFolder(display)) return name;
+  if (!FitsJoined(destiny_path, display)) FatalError({platform::IoStatus::kInvalidFilename, 0});
+  name.file = destiny_path + display;
+  name.shown = Str255(row->second);
+  return name;
+}
+
+void FinishNaming(const SublistName& name, const Str255& short_name) {
+  if (name.file != short_name) {
+    // The display name may name the short-named file itself (".\cps1.lst",
+    // or other capitals where names ignore letter case): the file system
+    // decides.
+    platform::EntryInfo left;
+    platform::IoResult result = platform::GetEntryInfo(short_name, &left);
+    if (result.ok() && left.exists) {
+      platform::EntryInfo standing;
+      result = platform::GetEntryInfo(name.file, &standing);
+      // Two entries that cannot both be told apart are left as they are:
+      // the short-named one may be the sublist itself.
+      if (result.ok() && left.identified && standing.identified && !platform::SameEntry(left, standing)) {
+        result = platform::Remove(short_name);
+        if (result.status == platform::IoStatus::kFileNotFound) result = {};
+      }
+    }
+    if (!result.ok()) FatalError(result);
   }
-  const Str255 display(row->second);
-  const Str255 fresh_name = driver + ".lst";
-  // Where names ignore letter case, a display name that is the short name
-  // in other capitals finds the fresh sublist itself, which must stay.
-  const bool is_fresh_sublist =
-      display == fresh_name || (platform::NamesIgnoreCase() && ToLowerAscii(display) == ToLowerAscii(fresh_name));
-  if (PathExists(target) && !is_fresh_sublist) RemoveFile(target);
-  RenamePath(destiny_path + fresh_name, target);
-  Report(display);
+  if (name.reported) Report(name.shown);
 }

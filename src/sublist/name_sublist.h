@@ -30,9 +30,27 @@ bool ParseNamesRow(const Str255& row, Str255* key, Str255* display);
 // Reads the names database into `names`, unless it was read already.
 void LoadNamesDatabase(NamesDatabase& names);
 
-// Renames the sublist destiny_path + driver + ".lst", which holds games
-// when `found`, after the database, and reports it. Nothing when !found.
-// A display name that would leave the destination folder counts as none.
-void NameSublist(NamesDatabase& names, const Str255& destiny_path, const Str255& driver, bool found);
+// Where a sublist stands and how the console names it.
+struct SublistName {
+  Str255 file;   // the destination folder's path and the file's name
+  Str255 shown;  // as the console names it
+  bool reported = true;  // false when the names database could not be read
+};
+
+// The name of the sublist of `driver`, whose short name (destiny_path +
+// driver + ".lst") is `short_name`: the display name from the database, as
+// Windows takes it (trailing blanks and dots dropped), when it names a file
+// inside the destination folder; else the short name. The console shows the
+// display name as the database holds it, or the driver in capitals. A
+// display name too long to join to destiny_path ends the run with the fatal
+// report ("Invalid filename").
+SublistName NameOfSublist(NamesDatabase& names, const Str255& destiny_path, const Str255& driver,
+                          const Str255& short_name);
+
+// Once the sublist stands under `name.file`: removes an older file of the
+// short name, unless the file system takes both names for one file, and
+// reports the sublist. A removal that fails ends the run with the fatal
+// report.
+void FinishNaming(const SublistName& name, const Str255& short_name);
 
 #endif  // VELKORAN_SUBLIST_NAME_SUBLIST_H_

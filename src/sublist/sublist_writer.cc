@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "platform/platform.h"
 #include "text/ascii_case.h"
+#include "text/aside_file.h"
+#include "text/fatal.h"
 #include "text/file_system.h"
 #include "text/folder_name.h"
 #include "text/line_file.h"
@@ -23,24 +26,62 @@ const std::string& HeaderStart() {
   return start;
 }
 
-void WriteHeader(LineFile& file, const Str255& driver, const DriverGames* games, ListingLayout layout) {
-  WriteEndedLines(file, HeaderStart());
-  // Written in pieces, so the line is never cut.
-  WriteText(file, "Mame Driver: ");
+// The twelve header lines of the sublist of `driver`, into `header`.
+void BuildHeader(std::string& header, const Str255& driver, const DriverGames* games, ListingLayout layout) {
+  header = HeaderStart();
+  // Built in pieces, so the line is never cut.
+  header += "Mame Driver: ";
   if (layout == ListingLayout::kClassic) {
-    WriteText(file, driver);
-    WriteLine(file, ".c");
+    header += driver.view();
+    header += ".c";
   } else {
     // The source as MAME names it; a driver without games has none.
-    WriteLine(file, games != nullptr ? Str255(games->file_name) : driver);
+    header += games != nullptr ? Str255(games->file_name).view() : driver.view();
   }
-  WriteEndedLines(file, "\r\n[sublist]\r\n");
+  header += "\r\n\r\n[sublist]\r\n";
 }
 
-// The sublist file of `driver` in the destination folder; false when its
-// name would leave that folder.
+// Whether the file `name` holds exactly `header` and then `games`, under
+// that very spelling. Anything that keeps it from being read counts as a
+// difference: the sublist is then written anew.
+bool StandsAlready(const Str255& name, std::string_view header, std::string_view games) {
+  platform::EntryInfo info;
+  if (!platform::GetEntryInfo(name, &info).ok()) return false;
+  if (!info.exists || info.directory || !info.spelled_as_named || info.size != header.size() + games.size()) {
+    return false;
+  }
+  platform::FileHandle handle;
+  if (!platform::OpenForReading(name, &handle).ok()) return false;
+  static std::string old;
+  old.resize(header.size() + games.size());
+  std::size_t filled = 0;
+  bool read = true;
+  while (filled < old.size()) {
+    std::size_t got = 0;
+    if (!platform::Read(handle, old.data() + filled, old.size() - filled, &got).ok()) read = false;
+    if (!read || got == 0) break;
+    filled += got;
+  }
+  (void)platform::Close(handle);
+  return read && filled == old.size() && std::string_view(old).substr(0, header.size()) == header &&
+         std::string_view(old).substr(header.size(), games.size()) == games;
+}
+
+// Removes the short-named sublist of a driver without games, should one be
+// there from an earlier run.
+void RemoveLeftover(const Str255& short_name) {
+  const platform::IoResult removed = platform::Remove(short_name);
+  if (!removed.ok() && removed.status != platform::IoStatus::kFileNotFound) FatalError(removed);
+}
+
+// The short name of `driver`'s sublist, whole, into `path`. False when it
+// would leave the destination folder; the fatal report when it does not fit.
 bool SublistPath(const Str255& destiny_path, const Str255& driver, Str255* path) {
-  return JoinInFolder(destiny_path, (driver + ".lst").view(), path);
+  const std::string name = std::string(driver.view()) + ".lst";
+  if (!StaysInFolder(name)) return false;
+  if (!FitsJoined(destiny_path, name)) FatalError({platform::IoStatus::kInvalidFilename, 0});
+  *path = destiny_path + name;
+  return true;
 }
 
 }  // namespace
@@ -48,8 +89,8 @@ bool SublistPath(const Str255& destiny_path, const Str255& driver, Str255* path)
 void ReportMissingDriver(const SublistSources& sources, const Str255& driver) {
   const Str255 shown = ToUpperAscii(driver);
   WriteConsoleLines({"No existe el driver " + shown + ".", "The driver " + shown + " do not exist", ""});
-  Str255 sublist_name;
-  if (SublistPath(sources.destiny_path, driver, &sublist_name)) RemoveFile(sublist_name);
+  const std::string name = std::string(driver.view()) + ".lst";
+  if (StaysInFolder(name) && FitsJoined(sources.destiny_path, name)) RemoveFile(sources.destiny_path + name);
 }
 
 bool WriteSublist(SublistSources& sources, const Str255& driver) {
@@ -57,17 +98,36 @@ bool WriteSublist(SublistSources& sources, const Str255& driver) {
 }
 
 bool WriteSublistOf(SublistSources& sources, const Str255& driver, const DriverGames* games) {
-  Str255 sublist_name;
+  Str255 short_name;
   // A driver whose sublist would leave the destination folder has no games:
   // no file is made, emptied or removed for it.
-  if (!SublistPath(sources.destiny_path, driver, &sublist_name)) return false;
-  LineFile& sublist = sources.file;
-  CreateForWriting(sublist, sublist_name);
-  WriteHeader(sublist, driver, games, sources.listing->layout);
+  if (!SublistPath(sources.destiny_path, driver, &short_name)) return false;
   const bool found = games != nullptr && !games->game_lines.empty();
-  if (found) WriteEndedLines(sublist, games->game_lines);
-  CloseFile(sublist);
-  if (!found) RemoveFile(sublist_name);
-  NameSublist(sources.names, sources.destiny_path, driver, found);
-  return found;
+  if (!found) {
+    RemoveLeftover(short_name);
+    return false;
+  }
+  const SublistName name = NameOfSublist(sources.names, sources.destiny_path, driver, short_name);
+  if (!AsideNameFits(name.file)) FatalError({platform::IoStatus::kInvalidFilename, 0});
+  static std::string header;
+  BuildHeader(header, driver, games, sources.listing->layout);
+  // A sublist whose bytes stand already is left as it is, with its date.
+  if (!StandsAlready(name.file, header, games->game_lines)) {
+    // Where names ignore letter case, a display name that differs from the
+    // short name only in capitals is moved in under the short name and
+    // then given its capitals, as the file system keeps them.
+    const bool capitals_only = name.file != short_name && platform::NamesIgnoreCase() &&
+                               ToLowerAscii(name.file) == ToLowerAscii(short_name);
+    LineFile& sublist = sources.file;
+    CreateAside(sublist, name.file);
+    WriteEndedLines(sublist, header);
+    WriteEndedLines(sublist, games->game_lines);
+    MoveAsideIn(sublist, capitals_only ? short_name : name.file, ExistingFile::kReplace);
+    if (capitals_only) {
+      const platform::IoResult renamed = platform::Move(short_name, name.file, true);
+      if (!renamed.ok()) FatalError(renamed);
+    }
+  }
+  FinishNaming(name, short_name);
+  return true;
 }

@@ -22,10 +22,14 @@ struct SublistSources {
   LineFile file;  // every sublist in turn, with one buffer for them all
 };
 
-// Writes destiny_path + driver + ".lst", removes it again when no game
-// matched, and hands over to NameSublist. True when a game matched. A
-// driver whose sublist name would leave the destination folder matches
-// nothing, and no file is touched for it.
+// Makes the sublist of `driver` under its name (NameOfSublist): written
+// aside and moved in whole, or left as it is when those bytes stand there
+// already; then an older short-named file goes and the sublist is reported
+// (FinishNaming). A driver without games leaves no short-named file. True
+// when a game matched. A driver whose sublist name would leave the
+// destination folder matches nothing, and no file is touched for it. A name
+// that does not fit whole, or a file that cannot be replaced or removed,
+// ends the run with the fatal report.
 bool WriteSublist(SublistSources& sources, const Str255& driver);
 // The same, for a driver whose games were looked up already (null: none).
 bool WriteSublistOf(SublistSources& sources, const Str255& driver, const DriverGames* games);

@@ -72,6 +72,15 @@ bool StaysInFolder(std::string_view name) {
   return true;
 }
 
+std::string_view WithoutTrailingBlanksAndDots(std::string_view name) {
+  const std::size_t separator = name.find_last_of("\\/");
+  const std::size_t last_part = separator == std::string_view::npos ? 0 : separator + 1;
+  while (name.size() > last_part && (name.back() == ' ' || name.back() == '.')) name.remove_suffix(1);
+  return name;
+}
+
+bool FitsJoined(const Str255& folder, std::string_view name) { return folder.size() + name.size() <= Str255::kCapacity; }
+
 bool JoinInFolder(const Str255& folder, std::string_view name, Str255* path) {
   *path = folder + name;
   return StaysInFolder(path->view().substr(folder.size()));

@@ -29,6 +29,14 @@ bool StaysInFolder(std::string_view name);
 // blanks or dots at its end, or blanks before the extension.
 bool IsDeviceName(std::string_view component);
 
+// The name as Windows takes it: the blanks and dots at the end of its last
+// part dropped ("Capcom CPS-1.lst. " names "Capcom CPS-1.lst"). A last part
+// made only of blanks and dots is left empty.
+std::string_view WithoutTrailingBlanksAndDots(std::string_view name);
+
+// Whether `folder` + `name` fits a Str255 whole.
+bool FitsJoined(const Str255& folder, std::string_view name);
+
 // `folder` + `name` into `*path`, cut at 255 bytes as every text is. False
 // when the name, as it stands in `*path` after the cut, leaves the folder.
 bool JoinInFolder(const Str255& folder, std::string_view name, Str255* path);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -65,6 +66,28 @@ TEST(JoinInFolder, JudgesTheNameAsItStandsAfterTheCut) {
   EXPECT_EQ(path.view().substr(253), "..");
   EXPECT_TRUE(JoinInFolder(long_folder, "x.abc.lst", &path));
   EXPECT_EQ(path.view().substr(253), "x.");
+}
+
+TEST(WithoutTrailingBlanksAndDots, DropsThemFromTheLastPartOnly) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Capcom CPS-1.lst", "Capcom CPS-1.lst"},
+      {"Capcom CPS-1.lst  ", "Capcom CPS-1.lst"},
+      {"Capcom CPS-1.lst. . ", "Capcom CPS-1.lst"},
+      {".\\cps1.lst.", ".\\cps1.lst"},
+      {"sub. \\x.lst ", "sub. \\x.lst"},  // only the last part
+      {"sub\\ .", "sub\\"},
+      {"sub/..", "sub/"},
+      {". .", ""},
+      {"", ""},
+  };
+  for (const auto& [name, taken] : cases) EXPECT_EQ(WithoutTrailingBlanksAndDots(name), taken) << name;
+}
+
+TEST(FitsJoined, CountsBytesWithoutCutting) {
+  const Str255 folder(std::string(250, 'd'));
+  EXPECT_TRUE(FitsJoined(folder, "a.lst"));
+  EXPECT_FALSE(FitsJoined(folder, "ab.lst"));
+  EXPECT_FALSE(FitsJoined(folder, "\xE3\x82\xAB.lst"));  // 3 bytes of one letter
 }
 
 }  // namespace

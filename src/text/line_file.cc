@@ -139,13 +139,8 @@ void CreateForWriting(LineFile& file, const Str255& name) {
   Attach(file, name, handle, LineFile::State::kWriting);
 }
 
-bool CreateNewForWriting(LineFile& file, const Str255& name) {
-  platform::FileHandle handle;
-  const platform::IoResult result = platform::CreateNew(name, &handle);
-  if (result.status == platform::IoStatus::kFileExists) return false;
-  if (!result.ok()) FatalError(result);
+void AttachForWriting(LineFile& file, const Str255& name, platform::FileHandle handle) {
   Attach(file, name, handle, LineFile::State::kWriting);
-  return true;
 }
 
 Str255 ReadLine(LineFile& file) {

@@ -43,9 +43,9 @@ bool OpenIfThere(LineFile& file, const Str255& name);
 // page), and the lines are read from that. A failure to read is fatal.
 bool TryOpenUserFile(LineFile& file, const Str255& name);
 void CreateForWriting(LineFile& file, const Str255& name);
-// CreateForWriting for a file that must be new: false, with the entry there
-// left untouched, when the name is taken already.
-bool CreateNewForWriting(LineFile& file, const Str255& name);
+// Makes `file` the line file of `handle`, a file just created as `name` and
+// open for writing.
+void AttachForWriting(LineFile& file, const Str255& name, platform::FileHandle handle);
 Str255 ReadLine(LineFile& file);
 // ReadLine without the copy where it can: the line is a view of the file's
 // buffer, or of `held` when it had to be gathered across refills. Either

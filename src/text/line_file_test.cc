@@ -232,15 +232,4 @@ TEST_F(LineFileTest, OpenIfThereIsFalseOnlyForAMissingFile) {
   CloseFile(file);
 }
 
-TEST_F(LineFileTest, CreateNewForWritingLeavesATakenNameAlone) {
-  Put("taken.txt", "mine\r\n");
-  LineFile file;
-  EXPECT_FALSE(CreateNewForWriting(file, Name("taken.txt")));
-  EXPECT_EQ(Get("taken.txt"), "mine\r\n");
-  ASSERT_TRUE(CreateNewForWriting(file, Name("new.txt")));
-  WriteLine(file, "made");
-  CloseFile(file);
-  EXPECT_EQ(Get("new.txt"), "made\r\n");
-}
-
 }  // namespace

@@ -81,16 +81,17 @@ TEST(ConfigFile, SettingsEndToEnd) {
   }
 }
 
-TEST(ConfigFile, DriversListFileNameKeepsTrailingBlanks) {
+TEST(ConfigFile, DriversListFileNameLosesTrailingBlanksOnDisk) {
   Scratch s;
   s.Prepare(ListingLine("sf2", "cps1"));
   s.WriteConfig("..\\mame\\", "..\\dest\\", Lines({"Mame Drivers List FileName = drivers.txt  "}));
   const Result r = s.Run({"-cld"});
   EXPECT_EQ(r.out, Header() + Lines({""}) + DriversListClosingLines("drivers.txt  "));
   EXPECT_EQ(r.status, 0);
-  // Windows drops the trailing blanks of a file name.
-  const std::string on_disk = OnWine() ? "work/drivers.txt" : "work/drivers.txt  ";
-  EXPECT_EQ(s.Read(on_disk), Lines({"cps1"}));
+  // The name as Windows takes it, without its trailing blanks, on both builds.
+  EXPECT_EQ(s.List("work"), (std::vector<std::string>{"Mame Sublists Job List.tra", "Mame Sublists Names.bd",
+                                                      "drivers.txt", "velkoran.cfg"}));
+  EXPECT_EQ(s.Read("work/drivers.txt"), Lines({"cps1"}));
   EXPECT_FALSE(s.Exists("work/Mame Drivers List.txt"));
 }
 

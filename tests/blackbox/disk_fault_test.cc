@@ -79,18 +79,18 @@ class DiskFault : public testing::Test {
     return dest_->mounted();
   }
 
-  // The internal driver lists in work and the other files there.
-  std::vector<std::string> InternalLists(std::vector<std::string>* others) const {
-    std::vector<std::string> lists;
-    for (const std::string& name : s_.List("work")) {
-      (std::regex_match(name, std::regex(InternalListPattern())) ? lists : *others).push_back(name);
-    }
-    return lists;
-  }
-
   Scratch s_;
   std::optional<Tmpfs> dest_;
 };
+
+// The internal driver lists in work and the other files there.
+std::vector<std::string> InternalLists(const Scratch& s, std::vector<std::string>* others) {
+  std::vector<std::string> lists;
+  for (const std::string& name : s.List("work")) {
+    (std::regex_match(name, std::regex(InternalListPattern())) ? lists : *others).push_back(name);
+  }
+  return lists;
+}
 
 std::map<std::string, std::string> Contents(const Scratch& s, const std::string& folder) {
   std::map<std::string, std::string> files;
@@ -101,8 +101,9 @@ std::map<std::string, std::string> Contents(const Scratch& s, const std::string&
 // "-all" over MAME 0.78 into 512 KiB: 128 pages, and tmpfs gives every
 // sublist (all under 4 KiB) a page of its own, so the disk fills part way
 // through the run; nr_inodes leaves room for every sublist, so pages run out
-// first.
-TEST_F(DiskFault, FullDiskStopsAllKeepingTheFinishedSublists) {
+// first. Once without older sublists, once with an older one of every
+// tenth sublist (the last ones among them still stand when the disk fills).
+TEST_F(DiskFault, FullDiskStopsAllKeepingEverySublistWhole) {
   const std::string shared = SharedDir();
   const std::string listing =
       shared.empty() ? std::string() : ReadFileBytes(shared + "/data/mame078-listsourcefile.txt");
@@ -114,64 +115,67 @@ TEST_F(DiskFault, FullDiskStopsAllKeepingTheFinishedSublists) {
   const Result whole = reference.Run({"-all"});
   ASSERT_EQ(whole.status, 0) << whole.out;
 
-  // The sublists in the order made, from the reference console; each one's
-  // file name and the short name it has until it is closed and named.
+  // The sublists' files in the order made, from the reference console.
   std::map<std::string, std::string> keys;  // display name -> driver
   const std::string names = DefaultNamesDatabase();
   const std::regex row_shape("([^.\r\n]*)\\.lst +([^\r\n]*)\r\n");
   for (auto m = std::sregex_iterator(names.begin(), names.end(), row_shape); m != std::sregex_iterator(); ++m) {
     keys[(*m)[2]] = (*m)[1];
   }
-  std::vector<std::string> reports, files, short_names;
+  std::vector<std::string> reports, files;
   const std::regex report_shape("\r\nCreando sublista ([^\r\n]*)\\.\\.\\.\r\n");
   for (auto m = std::sregex_iterator(whole.out.begin(), whole.out.end(), report_shape); m != std::sregex_iterator();
        ++m) {
     const std::string shown = (*m)[1];
-    const auto key = keys.find(shown);
     reports.push_back(CreatingSublistLines(shown));
-    files.push_back(key != keys.end() ? shown : AsciiLower(shown));
-    short_names.push_back(key != keys.end() ? key->second + ".lst" : AsciiLower(shown));
+    files.push_back(keys.count(shown) != 0 ? shown : AsciiLower(shown));
   }
   std::vector<std::string> sorted = files;
   std::sort(sorted.begin(), sorted.end());
   ASSERT_EQ(reference.List("dest"), sorted);
   ASSERT_EQ(files.size(), 711u);
 
-  s_.Prepare(listing);
-  if (!MountDest("size=512k,nr_inodes=1024")) GTEST_SKIP() << "cannot mount a tmpfs on dest: " << dest_->error();
-  const Result r = s_.Run({"-all"});
+  for (const bool older : {false, true}) {
+    SCOPED_TRACE(older ? "older sublists present" : "empty destination");
+    Scratch s;
+    s.Prepare(listing);
+    Tmpfs dest(s.Path("dest"), "size=512k,nr_inodes=1024");
+    if (!dest.mounted()) GTEST_SKIP() << "cannot mount a tmpfs on dest: " << dest.error();
+    std::map<std::string, std::string> old_files;
+    if (older) {
+      for (std::size_t i = 0; i < files.size(); i += 10) old_files[files[i]] = "an older sublist " + files[i] + "\r\n";
+      for (const auto& [name, bytes] : old_files) s.Write("dest/" + name, bytes);
+    }
+    const Result r = s.Run({"-all"});
 
-  // The sublists reported before the failure are there under their own
-  // names. So is the one being written when the disk filled, created under
-  // its short name and never closed: it holds only what reached the disk, a
-  // strict prefix of its sublist (here nothing at all, as no page was left).
-  const auto finished = static_cast<std::size_t>(
-      std::distance(std::sregex_iterator(r.out.begin(), r.out.end(), report_shape), std::sregex_iterator()));
-  ASSERT_LT(finished, files.size()) << "the disk did not fill";
-  ASSERT_GT(finished, 0u) << r.out;
-  const std::vector<std::string> left = s_.List("dest");
-  std::vector<std::string> expected(files.begin(), files.begin() + static_cast<std::ptrdiff_t>(finished));
-  expected.push_back(short_names[finished]);
-  std::sort(expected.begin(), expected.end());
-  ASSERT_EQ(left, expected);
-  for (std::size_t i = 0; i < finished; ++i) {
-    EXPECT_EQ(s_.Read("dest/" + files[i]), reference.Read("dest/" + files[i])) << files[i];
+    // The sublists reported before the failure are there, complete; the one
+    // in hand when the disk filled was written aside and is gone; every
+    // other older sublist keeps its bytes.
+    const auto finished = static_cast<std::size_t>(
+        std::distance(std::sregex_iterator(r.out.begin(), r.out.end(), report_shape), std::sregex_iterator()));
+    ASSERT_LT(finished, files.size()) << "the disk did not fill";
+    ASSERT_GT(finished, 0u) << r.out;
+    std::map<std::string, std::string> expected = old_files;
+    for (std::size_t i = 0; i < finished; ++i) expected[files[i]] = reference.Read("dest/" + files[i]);
+    std::map<std::string, std::string> left;
+    for (const std::string& name : s.List("dest")) left[name] = s.Read("dest/" + name);
+    EXPECT_EQ(left, expected);
+    if (older) {
+      EXPECT_LT(finished, files.size() - 10) << "no older sublist was left to keep";
+    }
+
+    std::string before = Header() + Lines({""});
+    for (std::size_t i = 0; i < finished; ++i) before += reports[i];
+    EXPECT_TRUE(std::regex_match(r.out, FatalReport(before, "Disk Full")))
+        << "after " << finished << " sublists:\n" << r.out.substr(std::min(before.size(), r.out.size()));
+    EXPECT_EQ(r.status, 217);
+
+    std::vector<std::string> others;
+    // The fatal report ends the run as every run ends: no internal list is
+    // left.
+    EXPECT_EQ(InternalLists(s, &others).size(), 0u);
+    EXPECT_EQ(others, ToolFiles());
   }
-  const std::string partial = s_.Read("dest/" + short_names[finished]);
-  const std::string complete = reference.Read("dest/" + files[finished]);
-  EXPECT_LT(partial.size(), complete.size()) << short_names[finished];
-  EXPECT_EQ(complete.substr(0, partial.size()), partial) << short_names[finished];
-
-  std::string before = Header() + Lines({""});
-  for (std::size_t i = 0; i < finished; ++i) before += reports[i];
-  EXPECT_TRUE(std::regex_match(r.out, FatalReport(before, "Disk Full")))
-      << "after " << finished << " sublists:\n" << r.out.substr(std::min(before.size(), r.out.size()));
-  EXPECT_EQ(r.status, 217);
-
-  // The fatal report ends the run as every run ends: no internal list is left.
-  std::vector<std::string> others;
-  EXPECT_EQ(InternalLists(&others).size(), 0u);
-  EXPECT_EQ(others, ToolFiles());
 }
 
 // A read-only dest that holds an older sublist under both its names. A single
@@ -193,7 +197,7 @@ TEST_P(ReadOnlyDest, IsAccessDeniedAndLeftAsItWas) {
   EXPECT_EQ(r.status, 217);
   EXPECT_EQ(Contents(s_, "dest"), older);
   std::vector<std::string> others;
-  EXPECT_EQ(InternalLists(&others).size(), 0u);
+  EXPECT_EQ(InternalLists(s_, &others).size(), 0u);
   EXPECT_EQ(others, ToolFiles());
 }
 
