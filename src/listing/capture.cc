@@ -125,9 +125,12 @@ void DiscardList(const Str255& list) {
 // tool's own error output, where it would have gone, and let go. Cosmetic:
 // a failure here only loses MAME's words.
 void ShowHeldOutput(platform::FileHandle held) {
-  std::string bytes;
-  if (platform::ReadHeldOutput(held, &bytes).ok() && !bytes.empty()) {
-    (void)platform::Write(platform::StandardError(), bytes.data(), bytes.size());
+  if (platform::RewindHeldOutput(held).ok()) {
+    char buffer[4096];
+    std::size_t got = 0;
+    while (platform::Read(held, buffer, sizeof buffer, &got).ok() && got != 0) {
+      (void)platform::Write(platform::StandardError(), buffer, got);
+    }
   }
   (void)platform::Close(held);
 }

@@ -357,6 +357,26 @@ IoResult RefusedAsWindowsWould(const std::string& native, const struct stat& inf
 
 }  // namespace
 
+bool ReadFileOfSize(const Str255& name, std::size_t size, char* bytes) {
+  const std::string native = NativeName(name);
+  if (InjectedFault("read-whole", native) != 0) return false;
+  const int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // The size from the open file itself; a regular file gives that many
+  // bytes, or fewer only at its end.
+  struct stat info;
+  bool whole = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) == size;
+  std::size_t filled = 0;
+  while (whole && filled < size) {
+    const ssize_t got = read(fd, bytes + filled, size - filled);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) whole = false;
+    if (got > 0) filled += static_cast<std::size_t>(got);
+  }
+  close(fd);
+  return whole;
+}
+
 IoResult Move(const Str255& from, const Str255& to, bool replace) {
   const std::string old_name = NativeName(from);
   const std::string new_name = NativeName(to);
@@ -465,15 +485,8 @@ IoResult CreateHeldOutput(FileHandle* file) {
   return {};
 }
 
-IoResult ReadHeldOutput(FileHandle file, std::string* bytes) {
+IoResult RewindHeldOutput(FileHandle file) {
   if (lseek(static_cast<int>(file.value), 0, SEEK_SET) < 0) return FromErrno(errno, "");
-  char buffer[4096];
-  std::size_t got = 0;
-  do {
-    const IoResult result = Read(file, buffer, sizeof buffer, &got);
-    if (!result.ok()) return result;
-    bytes->append(buffer, got);
-  } while (got != 0);
   return {};
 }
 

@@ -361,6 +361,32 @@ bool IsReadOnlyFile(const WideName& name) {
 
 }  // namespace
 
+bool ReadFileOfSize(const Str255& name, std::size_t size, char* bytes) {
+  EntryInfo info;
+  if (!GetEntryInfo(name, &info).ok() || !info.exists || info.directory || !info.spelled_as_named ||
+      info.size != size) {
+    return false;
+  }
+  HANDLE handle = ::CreateFileW(WideName(name).get(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  bool whole = true;
+  std::size_t filled = 0;
+  while (whole && filled < size) {
+    const std::size_t left = size - filled;
+    const DWORD want = left > MAXDWORD ? MAXDWORD : static_cast<DWORD>(left);
+    DWORD got = 0;
+    whole = ::ReadFile(handle, bytes + filled, want, &got, nullptr) && got != 0;
+    filled += got;
+  }
+  // A file that grew since it was looked at is no file of that size.
+  char more = 0;
+  DWORD extra = 0;
+  if (whole && ::ReadFile(handle, &more, 1, &extra, nullptr) && extra != 0) whole = false;
+  ::CloseHandle(handle);
+  return whole;
+}
+
 IoResult Move(const Str255& from, const Str255& to, bool replace) {
   const WideName target(to);
   if (replace && IsReadOnlyFile(target)) return FromErrorCode(ERROR_ACCESS_DENIED);
@@ -475,15 +501,8 @@ IoResult CreateHeldOutput(FileHandle* file) {
   return IoResult{};
 }
 
-IoResult ReadHeldOutput(FileHandle file, std::string* bytes) {
+IoResult RewindHeldOutput(FileHandle file) {
   if (::SetFilePointer(ToHandle(file), 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) return LastError();
-  char buffer[4096];
-  std::size_t got = 0;
-  do {
-    const IoResult result = Read(file, buffer, sizeof buffer, &got);
-    if (!result.ok()) return result;
-    bytes->append(buffer, got);
-  } while (got != 0);
   return IoResult{};
 }
 

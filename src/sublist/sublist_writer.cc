@@ -45,26 +45,11 @@ void BuildHeader(std::string& header, const Str255& driver, const DriverGames* g
 // that very spelling. Anything that keeps it from being read counts as a
 // difference: the sublist is then written anew.
 bool StandsAlready(const Str255& name, std::string_view header, std::string_view games) {
-  platform::EntryInfo info;
-  if (!platform::GetEntryInfo(name, &info).ok()) return false;
-  if (!info.exists || info.directory || !info.spelled_as_named || info.size != header.size() + games.size()) {
-    return false;
-  }
-  platform::FileHandle handle;
-  if (!platform::OpenForReading(name, &handle).ok()) return false;
   static std::string old;
   old.resize(header.size() + games.size());
-  std::size_t filled = 0;
-  bool read = true;
-  while (filled < old.size()) {
-    std::size_t got = 0;
-    if (!platform::Read(handle, old.data() + filled, old.size() - filled, &got).ok()) read = false;
-    if (!read || got == 0) break;
-    filled += got;
-  }
-  (void)platform::Close(handle);
-  return read && filled == old.size() && std::string_view(old).substr(0, header.size()) == header &&
-         std::string_view(old).substr(header.size(), games.size()) == games;
+  return platform::ReadFileOfSize(name, old.size(), old.data()) &&
+         std::string_view(old).substr(0, header.size()) == header &&
+         std::string_view(old).substr(header.size()) == games;
 }
 
 // Removes the short-named sublist of a driver without games, should one be

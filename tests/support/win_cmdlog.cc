@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "win_std_handles.h"
+
 namespace {
 
 void AppendToLog(const std::wstring& line) {
@@ -50,18 +52,7 @@ int main() {
   command.push_back(L'\0');
   // cmd.exe gets the standard handles that the tap got, as it would have
   // got them in the tap's place (a run may hand its own error output).
-  STARTUPINFOW startup;
-  std::memset(&startup, 0, sizeof startup);
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-  for (HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
-    if (handle != nullptr && handle != INVALID_HANDLE_VALUE) {
-      SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
-    }
-  }
+  STARTUPINFOW startup = StartupWithOwnStandardHandles();
   PROCESS_INFORMATION child;
   std::memset(&child, 0, sizeof child);
   if (!CreateProcessW(interpreter.c_str(), command.data(), nullptr, nullptr, /*bInheritHandles=*/TRUE,

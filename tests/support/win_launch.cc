@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "win_std_handles.h"
+
 namespace {
 
 // The next word of a command line, split and unquoted as the C runtime does:
@@ -131,18 +133,7 @@ int main() {
 
   // The standard handles go to the program as they are; they must be
   // inheritable for that.
-  STARTUPINFOW startup;
-  std::memset(&startup, 0, sizeof startup);
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-  for (HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
-    if (handle != nullptr && handle != INVALID_HANDLE_VALUE) {
-      SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
-    }
-  }
+  STARTUPINFOW startup = StartupWithOwnStandardHandles();
   PROCESS_INFORMATION child;
   std::memset(&child, 0, sizeof child);
   // Under a busy Wine a start now and then fails for no reason of the
