@@ -138,11 +138,11 @@ bool NothingThere(const IoResult& failure) {
 IoResult CreateNew(const Str255& name, FileHandle* file) {
   const std::string native = NativeName(name);
   if (const int fault = InjectedFault("create-new", native)) return FromErrno(fault, native);
+  // No lock: the name is new, and no other process has learnt it.
   const int fd = open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return FromErrno(errno, native);
-  const IoResult locked = LockOrClose(fd, native);
-  if (locked.ok()) file->value = fd;
-  return locked;
+  file->value = fd;
+  return {};
 }
 
 IoResult CreateForWriting(const Str255& name, FileHandle* file) {
@@ -276,6 +276,24 @@ bool DirectoryExists(const Str255& path, IoResult* failure) {
   struct stat info;
   if (stat(native.c_str(), &info) != 0) return NotFound(errno, native, failure);
   return S_ISDIR(info.st_mode);
+}
+
+IoResult ListFolder(const Str255& path, std::vector<Str255>* names) {
+  const std::string native = path.empty() ? std::string(".") : NativeName(path);
+  if (const int fault = InjectedFault("list-folder", native)) return FromErrno(fault, native);
+  DIR* directory = opendir(native.c_str());
+  if (directory == nullptr) return FromErrno(errno, native);
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(directory);
+    if (entry == nullptr) break;
+    const std::string_view name(entry->d_name);
+    if (name != "." && name != "..") names->emplace_back(name);
+  }
+  const int error = errno;
+  closedir(directory);
+  if (error != 0) return FromErrno(error, native);
+  return {};
 }
 
 IoResult ListMameCandidates(const Str255& path, std::vector<Str255>* names) {

@@ -283,6 +283,20 @@ bool DirectoryExists(const Str255& path, IoResult* failure) {
   return FindFirst(path + "nul", &found, failure);
 }
 
+IoResult ListFolder(const Str255& path, std::vector<Str255>* names) {
+  WIN32_FIND_DATAW found;
+  const WideName pattern(path + "*");
+  HANDLE search = ::FindFirstFileW(pattern.get(), &found);
+  if (search == INVALID_HANDLE_VALUE) return FromErrorCode(::GetLastError());
+  do {
+    const std::wstring_view name(found.cFileName);
+    if (name != L"." && name != L"..") names->push_back(FromWide(found.cFileName));
+  } while (::FindNextFileW(search, &found));
+  const DWORD code = ::GetLastError();
+  ::FindClose(search);
+  return code == ERROR_NO_MORE_FILES ? IoResult{} : FromErrorCode(code);
+}
+
 IoResult ListMameCandidates(const Str255& path, std::vector<Str255>* names) {
   // The search takes no attribute mask: entries of every kind, the
   // directories included, are yielded.

@@ -101,6 +101,9 @@ bool DirectoryExists(const Str255& path, IoResult* failure = nullptr);
 // "mame*.exe", in the order it yields them. A folder that is not there has
 // none; any other failure of the search is given.
 IoResult ListMameCandidates(const Str255& path, std::vector<Str255>* names);
+// The names (without the directory part) of every entry in `path` (empty or
+// ending in "\"), "." and ".." left out.
+IoResult ListFolder(const Str255& path, std::vector<Str255>* names);
 // The MAME that users mean among those entries: "mame.exe" itself in any
 // letter case, else the first whose name begins "mame" and ends ".exe" in
 // name order, letter case aside. One rule for every system (find_mame.cc).

@@ -162,7 +162,9 @@ int RunTool(bool has_argument, const Str255& argument) {
   // MAME's listing is read once, whatever the mode asks of it.
   ListingIndex listing;
   ReadListingIndex(Run.TempListName, layout, &listing);
-  SublistSources sources{Run.Config.DestinyPath, &listing, {}, {}};
+  SublistSources sources;
+  sources.destiny_path = Run.Config.DestinyPath;
+  sources.listing = &listing;
 
   Run.Mode = ChooseMode(has_argument, argument);
   switch (Run.Mode) {

@@ -1,6 +1,7 @@
 #include "sublist/sublist_writer.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "text/ascii_case.h"
@@ -52,6 +53,25 @@ bool StandsAlready(const Str255& name, std::string_view header, std::string_view
          std::string_view(old).substr(header.size()) == games;
 }
 
+// The name as the folder's list holds it.
+std::string ListedName(std::string_view name) {
+  return std::string(platform::NamesIgnoreCase() ? ToLowerAscii(Str255(name)).view() : name);
+}
+
+// Whether `file` is a name of the destination folder itself that was not
+// there when the batch listed the folder. (Where names ignore letter case
+// only ASCII letters are folded: a name that differs in another letter's
+// case counts as missing, and is written anew.)
+bool KnownMissing(const SublistSources& sources, const Str255& file) {
+  if (!sources.folder_listed) return false;
+  const std::string_view folder = sources.destiny_path.view();
+  const std::string_view name = file.view();
+  if (name.substr(0, folder.size()) != folder) return false;
+  const std::string_view last = name.substr(folder.size());
+  if (last.find_first_of("\\/") != std::string_view::npos) return false;
+  return !sources.folder_names.contains(ListedName(last));
+}
+
 // Removes the short-named sublist of a driver without games, should one be
 // there from an earlier run.
 void RemoveLeftover(const Str255& short_name) {
@@ -71,6 +91,14 @@ bool SublistPath(const Str255& destiny_path, const Str255& driver, Str255* path)
 
 }  // namespace
 
+void ListDestinationFolder(SublistSources& sources) {
+  sources.folder_names.clear();
+  std::vector<Str255> names;
+  sources.folder_listed = platform::ListFolder(sources.destiny_path, &names).ok();
+  if (!sources.folder_listed) return;
+  for (const Str255& name : names) sources.folder_names.insert(ListedName(name.view()));
+}
+
 void ReportMissingDriver(const SublistSources& sources, const Str255& driver) {
   const Str255 shown = ToUpperAscii(driver);
   WriteConsoleLines({"No existe el driver " + shown + ".", "The driver " + shown + " do not exist", ""});
@@ -89,7 +117,7 @@ bool WriteSublistOf(SublistSources& sources, const Str255& driver, const DriverG
   if (!SublistPath(sources.destiny_path, driver, &short_name)) return false;
   const bool found = games != nullptr && !games->game_lines.empty();
   if (!found) {
-    RemoveLeftover(short_name);
+    if (!KnownMissing(sources, short_name)) RemoveLeftover(short_name);
     return false;
   }
   const SublistName name = NameOfSublist(sources.names, sources.destiny_path, driver, short_name);
@@ -97,7 +125,7 @@ bool WriteSublistOf(SublistSources& sources, const Str255& driver, const DriverG
   static std::string header;
   BuildHeader(header, driver, games, sources.listing->layout);
   // A sublist whose bytes stand already is left as it is, with its date.
-  if (!StandsAlready(name.file, header, games->game_lines)) {
+  if (KnownMissing(sources, name.file) || !StandsAlready(name.file, header, games->game_lines)) {
     // Where names ignore letter case, a display name that differs from the
     // short name only in capitals is moved in under the short name and
     // then given its capitals, as the file system keeps them.
@@ -112,6 +140,8 @@ bool WriteSublistOf(SublistSources& sources, const Str255& driver, const DriverG
       const platform::IoResult renamed = platform::Move(short_name, name.file, true);
       if (!renamed.ok()) FatalError(renamed);
     }
+    // Written: a later sublist of the same name in this batch is looked for.
+    if (sources.folder_listed) sources.folder_names.insert(ListedName(name.file.view().substr(sources.destiny_path.size())));
   }
   FinishNaming(name, short_name);
   return true;

@@ -3,12 +3,16 @@
 #ifndef VELKORAN_SUBLIST_SUBLIST_WRITER_H_
 #define VELKORAN_SUBLIST_SUBLIST_WRITER_H_
 
+#include <functional>
+#include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "listing/listing_index.h"
 #include "sublist/name_sublist.h"
 #include "text/line_file.h"
 #include "text/str255.h"
+#include "text/text_hash.h"
 
 // The line that names the tool and its version: the console's banner and the
 // second line of every sublist. VELKORAN_VERSION is the build's version.
@@ -20,7 +24,17 @@ struct SublistSources {
   const ListingIndex* listing = nullptr;
   NamesDatabase names;
   LineFile file;  // every sublist in turn, with one buffer for them all
+  // The names in the destination folder as a batch found them at its start
+  // (ListDestinationFolder), in lower case where names ignore letter case: a
+  // sublist of a name that was not there is written without looking for an
+  // older file first. Unused until listed.
+  bool folder_listed = false;
+  std::unordered_set<std::string, TextHash, std::equal_to<>> folder_names;
 };
+
+// Lists the destination folder for a batch of sublists. A folder that cannot
+// be listed is left unlisted: every sublist is then looked for as it comes.
+void ListDestinationFolder(SublistSources& sources);
 
 // Makes the sublist of `driver` under its name (NameOfSublist): written
 // aside and moved in whole, or left as it is when those bytes stand there

@@ -490,8 +490,10 @@ Result Scratch::Run(const std::vector<std::string>& arguments, Comspec comspec) 
   // once without running: the tool, the tap or the stand-in MAME. Such a
   // run is shown with what Wine said and made once more.
   for (int attempt = 1;; ++attempt) {
-    const std::size_t taps = LineCount(Read("cmd.log"));
-    const std::size_t mames = LineCount(Read("mame.log"));
+    const std::string tap_log = Read("cmd.log");
+    const std::string mame_log = Read("mame.log");
+    const std::size_t taps = LineCount(tap_log);
+    const std::size_t mames = LineCount(mame_log);
     const Result result = Spawn(argv, environment, Path("work"), Path("wine-stderr.txt"));
     const std::size_t new_taps = LineCount(Read("cmd.log")) - taps;
     const std::size_t new_mames = LineCount(Read("mame.log")) - mames;
@@ -509,6 +511,11 @@ Result Scratch::Run(const std::vector<std::string>& arguments, Comspec comspec) 
     if (lost.empty() || attempt == 2) return result;
     std::cerr << "Wine did not run " << lost << "? (status " << result.status << "); Wine's standard error:\n"
               << Read("wine-stderr.txt") << "starting the run again\n";
+    // The run that was lost leaves no trace in the logs: a case that counts
+    // the starts of the interpreter and of MAME sees those of the run made
+    // again.
+    Write("cmd.log", tap_log);
+    Write("mame.log", mame_log);
   }
 }
 
