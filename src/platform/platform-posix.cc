@@ -320,19 +320,6 @@ IoResult ListMameCandidates(const Str255& path, std::vector<Str255>* names) {
   return failure;
 }
 
-bool Rename(const Str255& from, const Str255& to) {
-  const std::string old_name = NativeName(from);
-  const std::string new_name = NativeName(to);
-  if (InjectedFault("rename", old_name + " -> " + new_name) != 0) return false;
-#if defined(__linux__) && defined(RENAME_NOREPLACE)
-  if (renameat2(AT_FDCWD, old_name.c_str(), AT_FDCWD, new_name.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-#endif
-  struct stat info;
-  if (lstat(new_name.c_str(), &info) == 0) return false;
-  return rename(old_name.c_str(), new_name.c_str()) == 0;
-}
-
 bool Delete(const Str255& name) {
   const std::string native = NativeName(name);
   if (InjectedFault("delete", native) != 0) return false;

@@ -66,20 +66,20 @@ TEST_F(PosixSeamTest, DirectoryAndEntryTests) {
   EXPECT_FALSE(platform::EntryExists(""));
 }
 
-TEST_F(PosixSeamTest, RenameNeverReplaces) {
+TEST_F(PosixSeamTest, MoveWithoutReplaceNeverReplaces) {
   Put("from.txt", "from");
   Put("to.txt", "to");
   MakeDir("dir");
-  EXPECT_FALSE(platform::Rename(Name("from.txt"), Name("to.txt")));
-  EXPECT_FALSE(platform::Rename(Name("from.txt"), Name("dir")));
+  EXPECT_EQ(platform::Move(Name("from.txt"), Name("to.txt"), false).status, platform::IoStatus::kFileExists);
+  EXPECT_EQ(platform::Move(Name("from.txt"), Name("dir"), false).status, platform::IoStatus::kFileExists);
   EXPECT_EQ(Get("from.txt"), "from");
   EXPECT_EQ(Get("to.txt"), "to");
 
-  EXPECT_TRUE(platform::Rename(Name("from.txt"), Name("dir/moved.txt")));
+  EXPECT_TRUE(platform::Move(Name("from.txt"), Name("dir/moved.txt"), false).ok());
   EXPECT_FALSE(Exists("from.txt"));
   EXPECT_EQ(Get("dir/moved.txt"), "from");
 
-  EXPECT_FALSE(platform::Rename(Name("missing.txt"), Name("new.txt")));
+  EXPECT_FALSE(platform::Move(Name("missing.txt"), Name("new.txt"), false).ok());
   EXPECT_FALSE(Exists("new.txt"));
 }
 

@@ -315,10 +315,6 @@ IoResult ListMameCandidates(const Str255& path, std::vector<Str255>* names) {
   return Absent(code) ? IoResult{} : FromErrorCode(code);
 }
 
-bool Rename(const Str255& from, const Str255& to) {
-  return ::MoveFileW(WideName(from).get(), WideName(to).get()) != 0;
-}
-
 bool Delete(const Str255& name) { return ::DeleteFileW(WideName(name).get()) != 0; }
 
 bool NamesIgnoreCase() { return true; }

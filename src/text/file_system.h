@@ -4,11 +4,6 @@
 
 #include "text/str255.h"
 
-// True when an entry of that name (file or directory) exists.
-bool PathExists(const Str255& name);
-// Gives `from` the name `to`; false, with nothing changed, when `to` exists
-// already or `from` is missing.
-bool RenamePath(const Str255& from, const Str255& to);
 // Deletes a file; false when it is missing, read-only or in use.
 bool RemoveFile(const Str255& name);
 

@@ -35,7 +35,7 @@ int wmain(int argc, wchar_t** argv) {
     return 3;
   }
   Say(std::string("made, found: ") + YesNo(platform::EntryExists(made)));
-  Say(std::string("renamed: ") + YesNo(platform::Rename(made, "Ωμέγα.txt")));
+  Say(std::string("renamed: ") + YesNo(platform::Move(made, "Ωμέγα.txt", false).ok()));
   Say(std::string("old name found: ") + YesNo(platform::EntryExists(made)));
   if (!platform::CreateForWriting("caf\xE9.txt", &file).ok() || !platform::Close(file).ok()) return 4;
   Say(std::string("ANSI name found as UTF-8: ") + YesNo(platform::EntryExists("café.txt")));
