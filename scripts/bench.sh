@@ -14,7 +14,9 @@
 #              bench_floor: the same sublists, each with one create aside,
 #              one write, one close and one rename
 #   rerun      the synthetic listing over the previous run's folder, a tenth
-#              of its sublists stale
+#              of its sublists stale, against bench_floor --rerun: one open,
+#              one read and one close per older sublist, and the stale ones
+#              written aside and renamed
 #   mame       the installed MAME itself, the default files of first use,
 #              over the previous run's folder with a tenth stale, against
 #              "mame -listsource" into a file
@@ -124,6 +126,10 @@ rerun_landed() {
 
 run_floor() {
   "$build/bench_floor" "$dir/mame/listing.txt" "$dir/out" "$title"
+}
+
+run_floor_rerun() {
+  "$build/bench_floor" --rerun "$dir/mame/listing.txt" "$dir/out" "$title"
 }
 
 run_mame_listing() {
@@ -364,7 +370,7 @@ for row in "${rows[@]}"; do
       ;;
     rerun)
       synthetic_listing
-      bench_rerun_row rerun "$build/runs/synthetic.txt" "$build/fake_mame"
+      bench_rerun_row rerun "$build/runs/synthetic.txt" "$build/fake_mame" "" run_floor_rerun
       ;;
     mame)
       if [ ! -x /usr/games/mame ]; then

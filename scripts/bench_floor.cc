@@ -4,8 +4,10 @@
 // close and one rename onto its final name. The listing is read whole, and
 // the games are grouped by driver in order of first appearance, as the tool
 // does; the sublists are the tool's own, byte for byte, with every sublist
-// under its short name.
-//   bench_floor <listing> <output folder> <title line>
+// under its short name. With --rerun, over a folder of older sublists, each
+// older sublist is first read with one open, one read and one close, and one
+// whose bytes are those already is left as it is.
+//   bench_floor [--rerun] <listing> <output folder> <title line>
 #include <fcntl.h>
 #include <stdio.h>
 #include <unistd.h>
@@ -27,11 +29,26 @@ bool ReadAll(const char* name, std::string* bytes) {
   return got == 0;
 }
 
+// Whether `name` holds exactly `bytes`: one read of a byte more than those.
+bool Holds(const std::string& name, const std::string& bytes, std::string* buffer) {
+  const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  buffer->resize(bytes.size() + 1);
+  const ssize_t got = read(fd, buffer->data(), buffer->size());
+  close(fd);
+  return got == static_cast<ssize_t>(bytes.size()) && buffer->compare(0, bytes.size(), bytes) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool rerun = argc > 1 && std::string_view(argv[1]) == "--rerun";
+  if (rerun) {
+    --argc;
+    ++argv;
+  }
   if (argc != 4) {
-    fprintf(stderr, "usage: bench_floor <listing> <output folder> <title line>\n");
+    fprintf(stderr, "usage: bench_floor [--rerun] <listing> <output folder> <title line>\n");
     return 2;
   }
   std::string listing;
@@ -70,7 +87,9 @@ int main(int argc, char** argv) {
     games[at->second].append(line.substr(0, line.find(' '))).append("\r\n");
   }
   const std::string aside = folder + "velkoran-FLOOR0.tmp";
+  std::string older;
   for (std::size_t i = 0; i < drivers.size(); ++i) {
+    if (rerun && Holds(folder + std::string(drivers[i]) + ".lst", games[i], &older)) continue;
     const int fd = open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 || write(fd, games[i].data(), games[i].size()) != static_cast<ssize_t>(games[i].size()) ||
         close(fd) != 0 || rename(aside.c_str(), (folder + std::string(drivers[i]) + ".lst").c_str()) != 0) {

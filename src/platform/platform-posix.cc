@@ -362,24 +362,22 @@ IoResult RefusedAsWindowsWould(const std::string& native, const struct stat& inf
 
 }  // namespace
 
-bool ReadFileOfSize(const Str255& name, std::size_t size, char* bytes) {
+bool ReadFileOfSize(const Str255& name, std::size_t size, std::string* bytes) {
   const std::string native = NativeName(name);
   if (InjectedFault("read-whole", native) != 0) return false;
   const int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  // The size from the open file itself; a regular file gives that many
-  // bytes, or fewer only at its end.
-  struct stat info;
-  bool whole = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) == size;
-  std::size_t filled = 0;
-  while (whole && filled < size) {
-    const ssize_t got = read(fd, bytes + filled, size - filled);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) whole = false;
-    if (got > 0) filled += static_cast<std::size_t>(got);
-  }
+  // A byte more than expected is asked for: a regular file gives fewer bytes
+  // than asked only at its end, so one read shows both its bytes and its
+  // size. (A read that falls short elsewhere only makes the file count as
+  // another one.) A folder cannot be read.
+  bytes->resize(size + 1);
+  ssize_t got;
+  do got = read(fd, bytes->data(), bytes->size()); while (got < 0 && errno == EINTR);
   close(fd);
-  return whole;
+  if (got != static_cast<ssize_t>(size)) return false;
+  bytes->resize(size);
+  return true;
 }
 
 IoResult Move(const Str255& from, const Str255& to, bool replace) {

@@ -371,7 +371,7 @@ bool IsReadOnlyFile(const WideName& name) {
 
 }  // namespace
 
-bool ReadFileOfSize(const Str255& name, std::size_t size, char* bytes) {
+bool ReadFileOfSize(const Str255& name, std::size_t size, std::string* bytes) {
   EntryInfo info;
   if (!GetEntryInfo(name, &info).ok() || !info.exists || info.directory || !info.spelled_as_named ||
       info.size != size) {
@@ -380,13 +380,14 @@ bool ReadFileOfSize(const Str255& name, std::size_t size, char* bytes) {
   HANDLE handle = ::CreateFileW(WideName(name).get(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
+  bytes->resize(size);
   bool whole = true;
   std::size_t filled = 0;
   while (whole && filled < size) {
     const std::size_t left = size - filled;
     const DWORD want = left > MAXDWORD ? MAXDWORD : static_cast<DWORD>(left);
     DWORD got = 0;
-    whole = ::ReadFile(handle, bytes + filled, want, &got, nullptr) && got != 0;
+    whole = ::ReadFile(handle, bytes->data() + filled, want, &got, nullptr) && got != 0;
     filled += got;
   }
   // A file that grew since it was looked at is no file of that size.

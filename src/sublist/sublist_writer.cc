@@ -47,8 +47,7 @@ void BuildHeader(std::string& header, const Str255& driver, const DriverGames* g
 // difference: the sublist is then written anew.
 bool StandsAlready(const Str255& name, std::string_view header, std::string_view games) {
   static std::string old;
-  old.resize(header.size() + games.size());
-  return platform::ReadFileOfSize(name, old.size(), old.data()) &&
+  return platform::ReadFileOfSize(name, header.size() + games.size(), &old) &&
          std::string_view(old).substr(0, header.size()) == header &&
          std::string_view(old).substr(header.size()) == games;
 }
