@@ -320,15 +320,6 @@ IoResult ListMameCandidates(const Str255& path, std::vector<Str255>* names) {
   return failure;
 }
 
-bool Delete(const Str255& name) {
-  const std::string native = NativeName(name);
-  if (InjectedFault("delete", native) != 0) return false;
-  struct stat info;
-  if (lstat(native.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
-  if (IsReadOnly(info) || InUse(native)) return false;
-  return unlink(native.c_str()) == 0;
-}
-
 bool NamesIgnoreCase() { return false; }
 
 IoResult GetEntryInfo(const Str255& name, EntryInfo* info) {

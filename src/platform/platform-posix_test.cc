@@ -83,28 +83,28 @@ TEST_F(PosixSeamTest, MoveWithoutReplaceNeverReplaces) {
   EXPECT_FALSE(Exists("new.txt"));
 }
 
-TEST_F(PosixSeamTest, DeleteRemovesOnlyAFreeWritableFile) {
+TEST_F(PosixSeamTest, RemoveRemovesOnlyAFreeWritableFile) {
   Put("plain.txt", "x");
   Put("readonly.txt", "x");
   chmod(Path("readonly.txt").c_str(), 0444);
   Put("held.txt", "x");
   MakeDir("dir");
 
-  EXPECT_FALSE(platform::Delete(Name("missing.txt")));
-  EXPECT_FALSE(platform::Delete(Name("readonly.txt")));
-  EXPECT_FALSE(platform::Delete(Name("dir")));
+  EXPECT_EQ(platform::Remove(Name("missing.txt")).status, platform::IoStatus::kFileNotFound);
+  EXPECT_FALSE(platform::Remove(Name("readonly.txt")).ok());
+  EXPECT_FALSE(platform::Remove(Name("dir")).ok());
   {
     Holder holder(Path("held.txt"));
     ASSERT_TRUE(holder.held());
-    EXPECT_FALSE(platform::Delete(Name("held.txt")));
+    EXPECT_FALSE(platform::Remove(Name("held.txt")).ok());
   }
   EXPECT_TRUE(Exists("readonly.txt"));
   EXPECT_TRUE(Exists("dir"));
   EXPECT_TRUE(Exists("held.txt"));
 
-  EXPECT_TRUE(platform::Delete(Name("plain.txt")));
+  EXPECT_TRUE(platform::Remove(Name("plain.txt")).ok());
   EXPECT_FALSE(Exists("plain.txt"));
-  EXPECT_TRUE(platform::Delete(Name("held.txt")));  // free again
+  EXPECT_TRUE(platform::Remove(Name("held.txt")).ok());  // free again
 }
 
 // Move and Remove refuse what Windows refuses: a folder, a read-only file,

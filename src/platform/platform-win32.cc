@@ -315,8 +315,6 @@ IoResult ListMameCandidates(const Str255& path, std::vector<Str255>* names) {
   return Absent(code) ? IoResult{} : FromErrorCode(code);
 }
 
-bool Delete(const Str255& name) { return ::DeleteFileW(WideName(name).get()) != 0; }
-
 bool NamesIgnoreCase() { return true; }
 
 IoResult GetEntryInfo(const Str255& name, EntryInfo* info) {

@@ -111,8 +111,6 @@ IoResult ListFolder(const Str255& path, std::vector<Str255>* names);
 bool FindMameExecutable(const Str255& path, Str255* name, IoResult* failure = nullptr);
 // Picks that entry from a list; false when none fits the pattern.
 bool ChooseMameExecutable(const std::vector<Str255>& names, Str255* name);
-// Deletes a file. False when it is missing, read-only or in use.
-bool Delete(const Str255& name);
 // Whether the file system takes names that differ only in letter case for
 // the same entry.
 bool NamesIgnoreCase();

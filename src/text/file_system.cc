@@ -2,4 +2,4 @@
 
 #include "platform/platform.h"
 
-bool RemoveFile(const Str255& name) { return platform::Delete(name); }
+bool RemoveFile(const Str255& name) { return platform::Remove(name).ok(); }

@@ -61,8 +61,9 @@ void ExitRun(int status) {
     }
     // Asked once more when it failed: what held the file a moment ago (a
     // virus scanner, an indexer) may have let go.
-    bool gone = platform::Delete(last.name) || !platform::EntryExists(last.name);
-    if (!gone) gone = platform::Delete(last.name) || !platform::EntryExists(last.name);
+    platform::IoResult removed = platform::Remove(last.name);
+    if (!removed.ok() && removed.status != platform::IoStatus::kFileNotFound) removed = platform::Remove(last.name);
+    const bool gone = removed.ok() || removed.status == platform::IoStatus::kFileNotFound;
     if (!gone) {
       // Said, so that the user can remove it: the run cannot.
       const std::string lines = "\r\nNo se ha podido borrar el archivo temporal " + std::string(last.name.view()) +

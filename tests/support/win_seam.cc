@@ -39,7 +39,7 @@ int wmain(int argc, wchar_t** argv) {
   Say(std::string("old name found: ") + YesNo(platform::EntryExists(made)));
   if (!platform::CreateForWriting("caf\xE9.txt", &file).ok() || !platform::Close(file).ok()) return 4;
   Say(std::string("ANSI name found as UTF-8: ") + YesNo(platform::EntryExists("café.txt")));
-  Say(std::string("deleted: ") + YesNo(platform::Delete("café.txt")));
+  Say(std::string("deleted: ") + YesNo(platform::Remove("café.txt").ok()));
 
   Str255 mame;
   Say(std::string("folder found: ") + YesNo(platform::DirectoryExists("エミュ\\")));
