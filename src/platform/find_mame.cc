@@ -16,8 +16,8 @@ std::string LowerAscii(std::string_view text) {
   return lower;
 }
 
-// "mame*.exe" with letters in any case. A search may also match a name by
-// its short alias; the long name is what counts.
+// "mame*.exe" with letters in any case, as the Windows directory search has
+// it; the long name is what counts, never a short alias.
 bool FitsMamePattern(const std::string& lower) {
   return lower.size() >= 8 && lower.starts_with("mame") && lower.ends_with(".exe");
 }
@@ -50,10 +50,12 @@ bool ChooseMameExecutable(const std::vector<Str255>& names, Str255* name) {
 }
 
 bool FindMameExecutable(const Str255& path, Str255* name, IoResult* failure) {
+  // Entries of every kind, the folders included, as the search without an
+  // attribute mask yields them. A MAME folder that is not there holds none.
   std::vector<Str255> names;
-  const IoResult listed = ListMameCandidates(path, &names);
+  const IoResult listed = ListFolder(path, &names);
   if (!listed.ok()) {
-    if (failure != nullptr) *failure = listed;
+    if (!NothingThere(listed) && failure != nullptr) *failure = listed;
     return false;
   }
   return ChooseMameExecutable(names, name);

@@ -66,17 +66,6 @@ bool InUse(const std::string& native) {
   return busy;
 }
 
-bool MatchesMamePattern(const char* name) {
-  // "mame*.exe", letters in any case, as the Windows directory search has it.
-  const std::string entry(name);
-  if (entry.size() < 8) return false;
-  std::string lower = entry;
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return lower.compare(0, 4, "mame") == 0 && lower.compare(lower.size() - 4, 4, ".exe") == 0;
-}
-
 }  // namespace
 
 IoResult FromErrno(int error, const std::string& native) {
@@ -294,30 +283,6 @@ IoResult ListFolder(const Str255& path, std::vector<Str255>* names) {
   closedir(directory);
   if (error != 0) return FromErrno(error, native);
   return {};
-}
-
-IoResult ListMameCandidates(const Str255& path, std::vector<Str255>* names) {
-  const std::string native = path.empty() ? std::string(".") : NativeName(path);
-  IoResult failure;
-  if (const int fault = InjectedFault("find-mame", native)) {
-    NotFound(fault, native, &failure);
-    return failure;
-  }
-  DIR* directory = opendir(native.c_str());
-  if (directory == nullptr) {
-    NotFound(errno, native, &failure);
-    return failure;
-  }
-  for (;;) {
-    errno = 0;
-    const dirent* entry = readdir(directory);
-    if (entry == nullptr) break;
-    if (MatchesMamePattern(entry->d_name)) names->emplace_back(entry->d_name);
-  }
-  const int error = errno;
-  closedir(directory);
-  if (error != 0) NotFound(error, native, &failure);
-  return failure;
 }
 
 bool NamesIgnoreCase() { return false; }

@@ -287,7 +287,12 @@ IoResult ListFolder(const Str255& path, std::vector<Str255>* names) {
   WIN32_FIND_DATAW found;
   const WideName pattern(path + "*");
   HANDLE search = ::FindFirstFileW(pattern.get(), &found);
-  if (search == INVALID_HANDLE_VALUE) return FromErrorCode(::GetLastError());
+  if (search == INVALID_HANDLE_VALUE) {
+    // A folder with no entry at all (a drive's root may have none, not even
+    // "."): nothing matches there.
+    const DWORD code = ::GetLastError();
+    return code == ERROR_FILE_NOT_FOUND ? IoResult{} : FromErrorCode(code);
+  }
   do {
     const std::wstring_view name(found.cFileName);
     if (name != L"." && name != L"..") names->push_back(FromWide(found.cFileName));
@@ -295,24 +300,6 @@ IoResult ListFolder(const Str255& path, std::vector<Str255>* names) {
   const DWORD code = ::GetLastError();
   ::FindClose(search);
   return code == ERROR_NO_MORE_FILES ? IoResult{} : FromErrorCode(code);
-}
-
-IoResult ListMameCandidates(const Str255& path, std::vector<Str255>* names) {
-  // The search takes no attribute mask: entries of every kind, the
-  // directories included, are yielded.
-  WIN32_FIND_DATAW found;
-  const WideName pattern(path + "mame*.exe");
-  HANDLE search = ::FindFirstFileW(pattern.get(), &found);
-  if (search == INVALID_HANDLE_VALUE) {
-    const DWORD code = ::GetLastError();
-    return Absent(code) ? IoResult{} : FromErrorCode(code);
-  }
-  do {
-    names->push_back(FromWide(found.cFileName));
-  } while (::FindNextFileW(search, &found));
-  const DWORD code = ::GetLastError();
-  ::FindClose(search);
-  return Absent(code) ? IoResult{} : FromErrorCode(code);
 }
 
 bool NamesIgnoreCase() { return true; }

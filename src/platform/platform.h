@@ -96,16 +96,11 @@ bool EntryExists(const Str255& name, IoResult* failure = nullptr);
 // Whether the directory exists. `path` is empty (the current directory, which
 // always exists) or ends in "\". `failure` as for EntryExists.
 bool DirectoryExists(const Str255& path, IoResult* failure = nullptr);
-// The names (without the directory part) of the entries of any kind in
-// `path` (empty or ending in "\") that the directory search matches with
-// "mame*.exe", in the order it yields them. A folder that is not there has
-// none; any other failure of the search is given.
-IoResult ListMameCandidates(const Str255& path, std::vector<Str255>* names);
 // The names (without the directory part) of every entry in `path` (empty or
 // ending in "\"), "." and ".." left out.
 IoResult ListFolder(const Str255& path, std::vector<Str255>* names);
-// The MAME that users mean among those entries: "mame.exe" itself in any
-// letter case, else the first whose name begins "mame" and ends ".exe" in
+// The MAME that users mean among the entries of `path`: "mame.exe" itself
+// in any letter case, else the first whose name begins "mame" and ends ".exe" in
 // name order, letter case aside. One rule for every system (find_mame.cc).
 // `failure` as for EntryExists.
 bool FindMameExecutable(const Str255& path, Str255* name, IoResult* failure = nullptr);
