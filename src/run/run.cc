@@ -15,7 +15,6 @@
 #include "sublist/sublist_writer.h"
 #include "text/ascii_case.h"
 #include "text/fatal.h"
-#include "text/file_system.h"
 #include "text/line_file.h"
 
 RunState Run;
@@ -111,7 +110,7 @@ void WorkSingleDriver(SublistSources& sources) {
   if (Run.DriverFound) {
     WriteMessage("Finalizado...", "Finished...");
   } else {
-    ReportMissingDriver(sources, Run.DriverName);
+    ReportMissingDriver(Run.DriverName);
   }
 }
 

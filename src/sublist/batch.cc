@@ -29,7 +29,7 @@ bool MakeJobSublists(SublistSources& sources, LineFile& jobs) {
     // ones of any length are worked.
     if (entry.empty() || (classic && entry.size() > kClassicDriverNameSize)) continue;
     if (platform::Interrupted()) return false;
-    if (!WriteSublist(sources, entry)) ReportMissingDriver(sources, entry);
+    if (!WriteSublist(sources, entry)) ReportMissingDriver(entry);
   }
   return true;
 }

@@ -7,7 +7,6 @@
 #include "text/ascii_case.h"
 #include "text/aside_file.h"
 #include "text/fatal.h"
-#include "text/file_system.h"
 #include "text/folder_name.h"
 #include "text/line_file.h"
 
@@ -98,11 +97,9 @@ void ListDestinationFolder(SublistSources& sources) {
   for (const Str255& name : names) sources.folder_names.insert(ListedName(name.view()));
 }
 
-void ReportMissingDriver(const SublistSources& sources, const Str255& driver) {
+void ReportMissingDriver(const Str255& driver) {
   const Str255 shown = ToUpperAscii(driver);
   WriteConsoleLines({"No existe el driver " + shown + ".", "The driver " + shown + " do not exist", ""});
-  const std::string name = std::string(driver.view()) + ".lst";
-  if (StaysInFolder(name) && FitsJoined(sources.destiny_path, name)) RemoveFile(sources.destiny_path + name);
 }
 
 bool WriteSublist(SublistSources& sources, const Str255& driver) {

@@ -48,8 +48,8 @@ bool WriteSublist(SublistSources& sources, const Str255& driver);
 // The same, for a driver whose games were looked up already (null: none).
 bool WriteSublistOf(SublistSources& sources, const Str255& driver, const DriverGames* games);
 
-// Says that `driver` names no driver of MAME's listing, and deletes its
-// sublist file should one be left in the destination folder.
-void ReportMissingDriver(const SublistSources& sources, const Str255& driver);
+// Says that `driver` names no driver of MAME's listing. (WriteSublist has
+// removed its short-named sublist already, should one have been left.)
+void ReportMissingDriver(const Str255& driver);
 
 #endif  // VELKORAN_SUBLIST_SUBLIST_WRITER_H_
