@@ -304,6 +304,26 @@ IoResult ListFolder(const Str255& path, std::vector<Str255>* names) {
 
 bool NamesIgnoreCase() { return true; }
 
+namespace {
+
+// Whether the entry's own name, as the directory search gives it, has the
+// letters of the name's last part, letter case included. True when the
+// search finds nothing to tell.
+bool SpelledAsNamed(const WideName& wide) {
+  const std::wstring_view full(wide.get());
+  const std::size_t separator = full.find_last_of(L"\\/");
+  const std::wstring_view last = separator == std::wstring_view::npos ? full : full.substr(separator + 1);
+  if (last.find_first_of(L"*?") != std::wstring_view::npos) return true;
+  WIN32_FIND_DATAW found;
+  HANDLE search = ::FindFirstFileW(wide.get(), &found);
+  if (search == INVALID_HANDLE_VALUE) return true;
+  const bool same = last == std::wstring_view(found.cFileName);
+  ::FindClose(search);
+  return same;
+}
+
+}  // namespace
+
 IoResult GetEntryInfo(const Str255& name, EntryInfo* info) {
   *info = EntryInfo{};
   const WideName wide(name);
@@ -329,18 +349,7 @@ IoResult GetEntryInfo(const Str255& name, EntryInfo* info) {
     }
     ::CloseHandle(handle);
   }
-  // The entry's own spelling, from the directory search.
-  const std::wstring_view full(wide.get());
-  const std::size_t separator = full.find_last_of(L"\\/");
-  const std::wstring_view last = separator == std::wstring_view::npos ? full : full.substr(separator + 1);
-  if (last.find_first_of(L"*?") == std::wstring_view::npos) {
-    WIN32_FIND_DATAW found;
-    HANDLE search = ::FindFirstFileW(wide.get(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-      info->spelled_as_named = last == std::wstring_view(found.cFileName);
-      ::FindClose(search);
-    }
-  }
+  info->spelled_as_named = SpelledAsNamed(wide);
   return IoResult{};
 }
 
@@ -357,16 +366,17 @@ bool IsReadOnlyFile(const WideName& name) {
 }  // namespace
 
 bool ReadFileOfSize(const Str255& name, std::size_t size, std::string* bytes) {
-  EntryInfo info;
-  if (!GetEntryInfo(name, &info).ok() || !info.exists || info.directory || !info.spelled_as_named ||
-      info.size != size) {
-    return false;
-  }
-  HANDLE handle = ::CreateFileW(WideName(name).get(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  const WideName wide(name);
+  // A folder does not open so.
+  HANDLE handle = ::CreateFileW(wide.get(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
-  bytes->resize(size);
-  bool whole = true;
+  // The size of the open file itself; while it is open here no writer has
+  // it, so the bytes read are all of it.
+  LARGE_INTEGER length;
+  bool whole = ::GetFileSizeEx(handle, &length) && static_cast<std::uint64_t>(length.QuadPart) == size &&
+               SpelledAsNamed(wide);
+  if (whole) bytes->resize(size);
   std::size_t filled = 0;
   while (whole && filled < size) {
     const std::size_t left = size - filled;
@@ -375,10 +385,6 @@ bool ReadFileOfSize(const Str255& name, std::size_t size, std::string* bytes) {
     whole = ::ReadFile(handle, bytes->data() + filled, want, &got, nullptr) && got != 0;
     filled += got;
   }
-  // A file that grew since it was looked at is no file of that size.
-  char more = 0;
-  DWORD extra = 0;
-  if (whole && ::ReadFile(handle, &more, 1, &extra, nullptr) && extra != 0) whole = false;
   ::CloseHandle(handle);
   return whole;
 }
