@@ -27,10 +27,10 @@ std::uint32_t NextRandom() {
   return state;
 }
 
-Str255 AsideName(std::string_view folder) {
+// "velkoran-", six capitals or digits drawn anew, ".tmp".
+Str255 AsideName() {
   constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  Str255 name(folder);
-  name += kAsidePrefix;
+  Str255 name(kAsidePrefix);
   std::uint32_t bits = NextRandom();
   for (int i = 0; i < 6; ++i) {
     name.Append(kLetters[bits % kLetters.size()]);
@@ -54,13 +54,13 @@ bool AsideNameFits(const Str255& final_name) {
 void CreateAside(LineFile& file, const Str255& final_name) {
   if (!AsideNameFits(final_name)) FatalError({platform::IoStatus::kInvalidFilename, 0});
   const std::string_view folder = FolderPart(final_name.view());
-  // The letters of the last name aside are tried first: that file has been
-  // moved away, and a name the folder has just seen is found faster.
-  static Str255 letters;
+  // The last name aside is tried first: that file has been moved away, and
+  // a name the folder has just seen is found faster.
+  static Str255 last_name;
   platform::IoResult result;
   for (int i = 0; i < kTries; ++i) {
-    if (i > 0 || letters.empty()) letters = AsideName("");
-    const Str255 name = folder + letters;
+    if (i > 0 || last_name.empty()) last_name = AsideName();
+    const Str255 name = folder + last_name;
     platform::FileHandle handle;
     result = platform::CreateNew(name, &handle);
     if (result.status == platform::IoStatus::kFileExists) continue;
