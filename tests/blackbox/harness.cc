@@ -118,10 +118,8 @@ int StatusOf(int wait_status) {
   return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 1000 + WTERMSIG(wait_status);
 }
 
-// Runs argv in `directory` with `environment`; captures standard output.
-Result Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-             const std::string& directory, const std::string& error_file) {
-  const Child child = Start(argv, environment, directory, 120, error_file);
+// What a started child printed, to its end, and its exit status.
+Result Collect(const Child& child) {
   Result result;
   ReadToEnd(child.out, &result.out);
   close(child.out);
@@ -130,6 +128,12 @@ Result Spawn(const std::vector<std::string>& argv, const std::vector<std::string
   }
   result.status = StatusOf(status);
   return result;
+}
+
+// Runs argv in `directory` with `environment`; captures standard output.
+Result Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+             const std::string& directory, const std::string& error_file) {
+  return Collect(Start(argv, environment, directory, 120, error_file));
 }
 
 std::string WhichWine() {
@@ -534,20 +538,12 @@ std::vector<Result> Scratch::RunAtOnce(const std::vector<std::vector<std::string
     children.push_back(Start(argv, environment, Path("work"), 120, errors, false, &at));
   }
   // Each run's output is small: read one after the other, no pipe fills up.
-  std::vector<Result> results(children.size());
-  for (std::size_t i = 0; i < children.size(); ++i) {
-    ReadToEnd(children[i].out, &results[i].out);
-    close(children[i].out);
-    int status = 0;
-    while (waitpid(children[i].pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    results[i].status = StatusOf(status);
-  }
+  std::vector<Result> results;
+  for (const Child& child : children) results.push_back(Collect(child));
   return results;
 }
 
 std::string Scratch::ErrorOutput() const { return Read(OnWine() ? "wine-stderr.txt" : "stderr.txt"); }
-
 
 Result Scratch::RunFaultTool(const std::vector<std::string>& arguments,
                               const std::vector<std::string>& environment) const {
@@ -559,7 +555,6 @@ Result Scratch::RunFaultTool(const std::vector<std::string>& arguments,
   base.insert(base.end(), environment.begin(), environment.end());
   return Spawn(argv, base, Path("work"), "");
 }
-
 
 Result Scratch::RunWindowsHelper(const std::string& exe, const std::vector<std::string>& arguments) const {
   std::vector<std::string> argv = {WhichWine(), WindowsHelper(exe)};
