@@ -282,6 +282,22 @@ bench_row() {
   rounds : run_landed run_velkoran run_awk || { table+=("$row failed"); status=1; }
 }
 
+# Runs <first> into the row's folder, then <second> into a fresh one, and
+# goes on only when both leave the same files, byte for byte; otherwise the
+# row is marked failed or different, and the answer is false.
+# same_output <first> <second> <what is compared>
+same_output() {
+  timed "$1" || { table+=("$row failed"); status=1; return 1; }
+  rm -rf "$dir/first-out" && mv "$dir/out" "$dir/first-out" && mkdir "$dir/out"
+  timed "$2" || { table+=("$row failed"); status=1; return 1; }
+  if ! diff -r "$dir/first-out" "$dir/out" >/dev/null; then
+    echo "$row: $3 differ" >&2
+    table+=("$row differs")
+    status=1
+    return 1
+  fi
+}
+
 # The floor: into an empty folder, the tool against bench_floor, whose
 # sublists must be the tool's, byte for byte.
 bench_floor_row() {
@@ -289,15 +305,7 @@ bench_floor_row() {
   echo "== $row: $(wc -l <"$1") lines, $pairs rounds"
   dir=$build/runs/$row
   make_row_dir "$1" "" "$build/fake_mame"
-  timed run_velkoran || { table+=("$row failed"); status=1; return; }
-  mv "$dir/out" "$dir/tool-out" && mkdir "$dir/out"
-  timed run_floor || { table+=("$row failed"); status=1; return; }
-  if ! diff -r "$dir/tool-out" "$dir/out" >/dev/null; then
-    echo "$row: velkoran and bench_floor differ" >&2
-    table+=("$row differs")
-    status=1
-    return
-  fi
+  same_output run_velkoran run_floor "velkoran and bench_floor" || return
   echo "the same sublists"
   rounds empty_out run_landed rerun_velkoran run_floor || { table+=("$row failed"); status=1; }
 }
@@ -311,15 +319,7 @@ bench_rerun_row() {
   echo "== $row: $(wc -l <"$2") lines, $pairs rounds"
   dir=$build/runs/$row
   make_row_dir "$2" "" "$3" "${4:-}"
-  timed rerun_landed || { table+=("$row failed"); status=1; return; }
-  mv "$dir/out" "$dir/landed-out" && mkdir "$dir/out"
-  timed rerun_velkoran || { table+=("$row failed"); status=1; return; }
-  if ! diff -r "$dir/landed-out" "$dir/out" >/dev/null; then
-    echo "$row: velkoran and the landed tool differ" >&2
-    table+=("$row differs")
-    status=1
-    return
-  fi
+  same_output rerun_landed rerun_velkoran "velkoran and the landed tool" || return
   mkdir -p "$dir/stale"
   local count=0 name
   while IFS= read -r name; do
