@@ -24,7 +24,10 @@
 # then runs its command. In the last three an untimed step before each run
 # empties the folder (floor) or puts the stale tenth back (rerun, mame), the
 # same for every command. One warm-up round, then VELKORAN_BENCH_PAIRS (11)
-# timed rounds; prints the median wall times and their ratios.
+# timed rounds; prints the median wall times and their ratios, and the file
+# system that the rows ran on. VELKORAN_BENCH_RUNS names the folder that
+# holds the rows' folders (build-bench/runs by default), for timing another
+# disk.
 #   bash scripts/bench.sh [row...]        (all rows by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,6 +36,7 @@ ensure_packages cmake ninja-build g++
 
 root=$PWD
 build=$root/build-bench
+runs=${VELKORAN_BENCH_RUNS:-$build/runs}
 pairs=${VELKORAN_BENCH_PAIRS:-11}
 all_rows=(synthetic mame078 current floor rerun mame)
 landed_commit=${VELKORAN_BENCH_LANDED:-8771cae}
@@ -268,7 +272,7 @@ bench_row() {
     peer=$current_peer option=-listsource
   fi
   echo "== $row: $(wc -l <"$listing") lines, $pairs rounds"
-  dir=$build/runs/$row
+  dir=$runs/$row
   make_row_dir "$listing" "$option" "$build/fake_mame"
 
   timed run_velkoran && timed run_awk || { table+=("$row failed"); status=1; return; }
@@ -303,7 +307,7 @@ same_output() {
 bench_floor_row() {
   local row=floor
   echo "== $row: $(wc -l <"$1") lines, $pairs rounds"
-  dir=$build/runs/$row
+  dir=$runs/$row
   make_row_dir "$1" "" "$build/fake_mame"
   same_output run_velkoran run_floor "velkoran and bench_floor" || return
   echo "the same sublists"
@@ -317,7 +321,7 @@ bench_floor_row() {
 bench_rerun_row() {
   local row=$1 peer_command=${5:-}
   echo "== $row: $(wc -l <"$2") lines, $pairs rounds"
-  dir=$build/runs/$row
+  dir=$runs/$row
   make_row_dir "$2" "" "$3" "${4:-}"
   same_output rerun_landed rerun_velkoran "velkoran and the landed tool" || return
   mkdir -p "$dir/stale"
@@ -337,15 +341,16 @@ skip_row() {
   table+=("$1 skipped")
 }
 
-mkdir -p "$build/runs"
+mkdir -p "$runs"
+runs=$(cd "$runs" && pwd)
 synthetic_listing() {
-  [ -f "$build/runs/synthetic.txt" ] || "$build/bench_listing" "$build/runs/synthetic.txt"
+  [ -f "$runs/synthetic.txt" ] || "$build/bench_listing" "$runs/synthetic.txt"
 }
 for row in "${rows[@]}"; do
   case $row in
     synthetic)
       synthetic_listing
-      bench_row synthetic "$build/runs/synthetic.txt" classic
+      bench_row synthetic "$runs/synthetic.txt" classic
       ;;
     mame078)
       listing=$root/../shared/data/mame078-listsourcefile.txt
@@ -358,32 +363,49 @@ for row in "${rows[@]}"; do
     current)
       if [ ! -x /usr/games/mame ]; then
         skip_row current "no MAME at /usr/games/mame"
-      elif ! /usr/games/mame -listsource >"$build/runs/current.txt" 2>/dev/null; then
+      elif ! /usr/games/mame -listsource >"$runs/current.txt" 2>/dev/null; then
         skip_row current "/usr/games/mame -listsource failed"
       else
-        bench_row current "$build/runs/current.txt" current
+        bench_row current "$runs/current.txt" current
       fi
       ;;
     floor)
       synthetic_listing
-      bench_floor_row "$build/runs/synthetic.txt"
+      bench_floor_row "$runs/synthetic.txt"
       ;;
     rerun)
       synthetic_listing
-      bench_rerun_row rerun "$build/runs/synthetic.txt" "$build/fake_mame" "" run_floor_rerun
+      bench_rerun_row rerun "$runs/synthetic.txt" "$build/fake_mame" "" run_floor_rerun
       ;;
     mame)
       if [ ! -x /usr/games/mame ]; then
         skip_row mame "no MAME at /usr/games/mame"
       else
-        : >"$build/runs/none.txt"
-        bench_rerun_row mame "$build/runs/none.txt" /usr/games/mame defaults run_mame_listing
+        : >"$runs/none.txt"
+        bench_rerun_row mame "$runs/none.txt" /usr/games/mame defaults run_mame_listing
       fi
       ;;
   esac
 done
 
+# What the rows ran on: renames and removals cost each file system its own.
+# An ext4 without a journal frees a replaced file's blocks at once, and with
+# "discard" waits for the disk to discard them.
+describe_disk() {
+  local source fstype options journal=
+  read -r source fstype options < <(findmnt -no SOURCE,FSTYPE,OPTIONS -T "$runs" 2>/dev/null) || true
+  if [ "${fstype:-}" = ext4 ]; then
+    if compgen -G "/proc/fs/jbd2/$(basename "$source")-*" >/dev/null; then
+      journal=", with a journal"
+    else
+      journal=", without a journal"
+    fi
+  fi
+  echo "the rows ran in $runs: ${fstype:-unknown} on ${source:-unknown}$journal (${options:-})"
+}
+
 echo
+describe_disk
 printf '%-10s %10s %10s %10s %14s %16s\n' row landed velkoran peer velkoran/peer landed/velkoran
 for line in "${table[@]}"; do
   read -r row landed_median velkoran_median peer_median versus_peer speed_up <<<"$line"
