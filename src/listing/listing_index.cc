@@ -7,10 +7,11 @@ namespace {
 // Current MAME versions list their devices too, under this folder.
 constexpr std::string_view kDevicesFolder = "devices/";
 
-// The entry of a key, made on its first game.
-std::pair<const std::string, DriverGames>& EntryOf(ListingIndex& index, const ListingLine& line) {
+// The entry of a key, made on its first game; `made` says whether it was.
+std::pair<const std::string, DriverGames>& EntryOf(ListingIndex& index, const ListingLine& line, bool* made) {
   auto entry = index.games_by_key.find(line.key);
-  if (entry == index.games_by_key.end()) {
+  *made = entry == index.games_by_key.end();
+  if (*made) {
     entry = index.games_by_key.emplace(std::string(line.key), DriverGames{std::string(line.file_name), {}}).first;
   }
   return *entry;
@@ -79,8 +80,11 @@ void BuildListingIndex(LineFile& listing, ListingLayout layout, ListingIndex* in
     const std::string_view text = ReadLineView(listing, held);
     const ListingLine line = classic ? ParseClassicLine(text) : ParseCurrentLine(text);
     if (line.has_game && (last == nullptr || last->first != line.key)) {
-      if (!line.driver.empty()) AddDriver(*index, classic ? ClassicDriverName(line.driver) : line.driver);
-      if (gives_games) last = &EntryOf(*index, line);
+      // A line's driver follows from its key: only a key's first line can
+      // name a new driver.
+      bool new_key = true;
+      if (gives_games) last = &EntryOf(*index, line, &new_key);
+      if (new_key && !line.driver.empty()) AddDriver(*index, classic ? ClassicDriverName(line.driver) : line.driver);
     }
     if (line.has_game && gives_games) last->second.game_lines.append(line.game).append("\r\n");
     first = false;

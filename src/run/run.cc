@@ -159,9 +159,9 @@ int RunTool(bool has_argument, const Str255& argument) {
   Print("");
 
   // MAME's listing is read once, whatever the mode asks of it.
-  ListingIndex listing;
+  ListingIndex& listing = Run.Listing;
   ReadListingIndex(Run.TempListName, layout, &listing);
-  SublistSources sources;
+  SublistSources& sources = Run.Sources;
   sources.destiny_path = Run.Config.DestinyPath;
   sources.listing = &listing;
 

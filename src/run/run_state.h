@@ -4,6 +4,8 @@
 #define VELKORAN_RUN_RUN_STATE_H_
 
 #include "config/config.h"
+#include "listing/listing_index.h"
+#include "sublist/sublist_writer.h"
 #include "text/str255.h"
 
 enum class RunMode { SingleDriver, ListDrivers, AllDrivers, JobList };
@@ -16,6 +18,11 @@ struct RunState {
   Str255 DriverName;    // single-driver runs: lower case; classic: at most 8 bytes
   bool DriverFound = false;
   RunMode Mode = RunMode::SingleDriver;
+  // MAME's listing, read once, and what the sublists are made from. Held
+  // here and not on the run's stack: the process ends with them, where
+  // freeing their thousands of small pieces one by one would only delay it.
+  ListingIndex Listing;
+  SublistSources Sources;
 };
 
 extern RunState Run;
