@@ -318,11 +318,15 @@ IoResult RefusedAsWindowsWould(const std::string& native, const struct stat& inf
 
 }  // namespace
 
-bool ReadFileOfSize(const Str255& name, std::size_t size, std::string* bytes) {
+bool ReadFileOfSize(const Str255& name, std::size_t size, std::string* bytes, bool* missing) {
   const std::string native = NativeName(name);
+  *missing = false;
   if (InjectedFault("read-whole", native) != 0) return false;
   const int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    *missing = errno == ENOENT || errno == ENOTDIR;
+    return false;
+  }
   // A byte more than expected is asked for: a regular file gives fewer bytes
   // than asked only at its end, so one read shows both its bytes and its
   // size. (A read that falls short elsewhere only makes the file count as

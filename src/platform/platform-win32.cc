@@ -365,12 +365,17 @@ bool IsReadOnlyFile(const WideName& name) {
 
 }  // namespace
 
-bool ReadFileOfSize(const Str255& name, std::size_t size, std::string* bytes) {
+bool ReadFileOfSize(const Str255& name, std::size_t size, std::string* bytes, bool* missing) {
   const WideName wide(name);
   // A folder does not open so.
   HANDLE handle = ::CreateFileW(wide.get(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return false;
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD code = ::GetLastError();
+    *missing = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
+    return false;
+  }
+  *missing = false;
   // The size of the open file itself; while it is open here no writer has
   // it, so the bytes read are all of it.
   LARGE_INTEGER length;

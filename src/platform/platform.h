@@ -138,10 +138,11 @@ inline bool SameEntry(const EntryInfo& a, const EntryInfo& b) {
 // without, an existing entry gives kFileExists and nothing moves.
 IoResult Move(const Str255& from, const Str255& to, bool replace);
 // Reads the whole of the file `name` into `bytes` when it is a file of
-// exactly `size` bytes; false when it is not, or when it cannot be read.
-// Where names ignore letter case, the entry must also be spelled as named,
-// letter case included. Lets other readers in, as OpenForReading does.
-bool ReadFileOfSize(const Str255& name, std::size_t size, std::string* bytes);
+// exactly `size` bytes; false when it is not, or when it cannot be read,
+// and then `*missing` says whether nothing of that name was there. Where
+// names ignore letter case, the entry must also be spelled as named, letter
+// case included. Lets other readers in, as OpenForReading does.
+bool ReadFileOfSize(const Str255& name, std::size_t size, std::string* bytes, bool* missing);
 // Deletes a file: kFileNotFound when there is none; kAccessDenied, with the
 // entry left as it was, for a folder, a read-only file or one that another
 // process holds.

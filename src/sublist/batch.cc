@@ -12,7 +12,7 @@ bool MakeAllSublists(SublistSources& sources) {
   std::vector<const DriverGames*> games;
   games.reserve(drivers.size());
   for (const std::string& driver : drivers) games.push_back(FindDriverGames(*sources.listing, Str255(driver)));
-  ListDestinationFolder(sources);
+  StartBatch(sources);
   for (std::size_t i = 0; i < drivers.size(); ++i) {
     if (platform::Interrupted()) return false;
     WriteSublistOf(sources, Str255(drivers[i]), games[i]);
@@ -22,7 +22,7 @@ bool MakeAllSublists(SublistSources& sources) {
 
 bool MakeJobSublists(SublistSources& sources, LineFile& jobs) {
   const bool classic = sources.listing->layout == ListingLayout::kClassic;
-  ListDestinationFolder(sources);
+  StartBatch(sources);
   while (!AtEndOfFile(jobs)) {
     const Str255 entry = ReadLine(jobs);
     // Classic entries longer than a driver name are passed over; current

@@ -41,12 +41,17 @@ void BuildHeader(std::string& header, const Str255& driver, const DriverGames* g
   header += "\r\n\r\n[sublist]\r\n";
 }
 
+// Older sublists a batch finds missing before it lists the destination
+// folder: a first run lists it after these few looks.
+constexpr int kMissingBeforeListing = 16;
+
 // Whether the file `name` holds exactly `header` and then `games`, under
-// that very spelling. Anything that keeps it from being read counts as a
-// difference: the sublist is then written anew.
-bool StandsAlready(const Str255& name, std::string_view header, std::string_view games) {
+// that very spelling; `*missing` says whether nothing of that name was
+// there. Anything that keeps it from being read counts as a difference: the
+// sublist is then written anew.
+bool StandsAlready(const Str255& name, std::string_view header, std::string_view games, bool* missing) {
   static std::string old;
-  return platform::ReadFileOfSize(name, header.size() + games.size(), &old) &&
+  return platform::ReadFileOfSize(name, header.size() + games.size(), &old, missing) &&
          std::string_view(old).substr(0, header.size()) == header &&
          std::string_view(old).substr(header.size()) == games;
 }
@@ -87,14 +92,23 @@ bool SublistPath(const Str255& destiny_path, const Str255& driver, Str255* path)
   return true;
 }
 
-}  // namespace
-
+// Lists the destination folder for the rest of the batch, once. A folder
+// that cannot be listed stays unlisted: every sublist is then looked for as
+// it comes.
 void ListDestinationFolder(SublistSources& sources) {
-  sources.folder_names.clear();
   std::vector<Str255> names;
   sources.folder_listed = platform::ListFolder(sources.destiny_path, &names).ok();
   if (!sources.folder_listed) return;
   for (const Str255& name : names) sources.folder_names.insert(ListedName(name.view()));
+}
+
+}  // namespace
+
+void StartBatch(SublistSources& sources) {
+  sources.batch = true;
+  sources.found_missing = 0;
+  sources.folder_listed = false;
+  sources.folder_names.clear();
 }
 
 void ReportMissingDriver(const Str255& driver) {
@@ -121,7 +135,11 @@ bool WriteSublistOf(SublistSources& sources, const Str255& driver, const DriverG
   static std::string header;
   BuildHeader(header, driver, games, sources.listing->layout);
   // A sublist whose bytes stand already is left as it is, with its date.
-  if (KnownMissing(sources, name.file) || !StandsAlready(name.file, header, games->game_lines)) {
+  bool missing = false;
+  if (KnownMissing(sources, name.file) || !StandsAlready(name.file, header, games->game_lines, &missing)) {
+    if (missing && sources.batch && !sources.folder_listed && ++sources.found_missing == kMissingBeforeListing) {
+      ListDestinationFolder(sources);
+    }
     // Where names ignore letter case, a display name that differs from the
     // short name only in capitals is moved in under the short name and
     // then given its capitals, as the file system keeps them.

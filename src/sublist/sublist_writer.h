@@ -24,17 +24,20 @@ struct SublistSources {
   const ListingIndex* listing = nullptr;
   NamesDatabase names;
   LineFile file;  // every sublist in turn, with one buffer for them all
-  // The names in the destination folder as a batch found them at its start
-  // (ListDestinationFolder), in lower case where names ignore letter case: a
-  // sublist of a name that was not there is written without looking for an
-  // older file first. Unused until listed.
+  // In a batch (StartBatch), the names in the destination folder, listed
+  // once older sublists have been found missing a few times (a first run):
+  // a sublist of a name that was not there is then written without looking
+  // for an older file. A rerun, which finds its older sublists, never lists
+  // the folder. In lower case where names ignore letter case; unused until
+  // listed.
+  bool batch = false;
+  int found_missing = 0;
   bool folder_listed = false;
   std::unordered_set<std::string, TextHash, std::equal_to<>> folder_names;
 };
 
-// Lists the destination folder for a batch of sublists. A folder that cannot
-// be listed is left unlisted: every sublist is then looked for as it comes.
-void ListDestinationFolder(SublistSources& sources);
+// Starts a batch of sublists: the destination folder may be listed.
+void StartBatch(SublistSources& sources);
 
 // Makes the sublist of `driver` under its name (NameOfSublist): written
 // aside and moved in whole, or left as it is when those bytes stand there

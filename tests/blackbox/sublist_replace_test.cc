@@ -144,12 +144,16 @@ TEST(SublistReplace, ARerunLeavesUnchangedSublistsAsTheyAre) {
     std::vector<std::string> arguments;
     std::string added;    // a listing line that MAME gives after its update
     std::string changed;  // the file of the sublist that it changes, if any
+    std::size_t new_drivers = 0;  // drivers that the update lists before all others
   };
+  // With enough new drivers first, a batch lists the folder part way through:
+  // the older sublists after that keep their dates all the same.
   const Run runs[] = {{{"-all"}, ListingLine("puckman", "pacman"), "pacman.lst"},
+                      {{"-all"}, ListingLine("puckman", "pacman"), "pacman.lst", 20},
                       {{"-job"}, ListingLine("ghouls", "cps1"), "Capcom CPS-1.lst"},
                       {{"cps1"}, ListingLine("puckman", "pacman"), ""}};
   for (const Run& run : runs) {
-    SCOPED_TRACE(run.arguments[0]);
+    SCOPED_TRACE(run.arguments[0] + " after " + std::to_string(run.new_drivers) + " new drivers");
     Scratch s;
     s.Prepare(before);
     s.Write("work/Mame Sublists Job List.tra", Lines({"cps1", "galaxian", "xyz", "cps1"}));
@@ -158,13 +162,17 @@ TEST(SublistReplace, ARerunLeavesUnchangedSublistsAsTheyAre) {
     const auto old_time = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 20);
     for (const std::string& name : s.List("dest")) fs::last_write_time(s.Path("dest/" + name), old_time);
     const auto made = Entries(s, "dest");
-    s.InstallMame(before + run.added);
+    std::string new_lines;
+    for (std::size_t d = 0; d < run.new_drivers; ++d) new_lines += ListingLine("new" + std::to_string(d), "new" + std::to_string(d));
+    s.InstallMame(new_lines + before + run.added);
 
     const Result rerun = s.Run(run.arguments);
-    EXPECT_EQ(rerun.out, first.out);
+    if (run.new_drivers == 0) {
+      EXPECT_EQ(rerun.out, first.out);
+    }
     EXPECT_EQ(rerun.status, 0);
     const auto remade = Entries(s, "dest");
-    ASSERT_EQ(remade.size(), made.size());
+    ASSERT_EQ(remade.size(), made.size() + run.new_drivers);
     for (const auto& [name, bytes] : made) {
       SCOPED_TRACE(name);
       const bool changed = name == run.changed;
