@@ -19,7 +19,9 @@
 #              written aside and renamed
 #   mame       the installed MAME itself, the default files of first use,
 #              over the previous run's folder with a tenth stale, against
-#              "mame -listsource" into a file
+#              "mame -listsource" into a file; bench_floor --mame, the same
+#              work one step after the other and nothing more, over a folder
+#              of its own with a tenth stale, is timed in the same rounds
 # In the first three rows each timed run removes and makes its output folder,
 # then runs its command. In the last three an untimed step before each run
 # empties the folder (floor) or puts the stale tenth back (rerun, mame), the
@@ -140,13 +142,31 @@ run_mame_listing() {
   (cd "$dir/work" && /usr/games/mame -listsource >listing.out 2>/dev/null)
 }
 
+run_mame_floor() {
+  (cd "$dir/work" && "$build/bench_floor" --mame /usr/games/mame "$dir/floor-out" "$title")
+}
+
 empty_out() {
   rm -rf "$dir/out" && mkdir "$dir/out"
 }
 
-# Puts back the stale tenth of the previous run's sublists.
+# Puts back the stale tenth of the previous run's sublists, and of
+# bench_floor's own where it has a folder.
 put_back_stale() {
   cp -p "$dir/stale/"* "$dir/out/"
+  if [ -d "$dir/floor-stale" ]; then cp -p "$dir/floor-stale/"* "$dir/floor-out/"; fi
+}
+
+# The stale tenth of the folder $1 into $2: every tenth name, with a game
+# line more.
+make_stale() {
+  mkdir -p "$2"
+  local count=0 name
+  while IFS= read -r name; do
+    if ((count++ % 10 == 0)); then
+      { cat "$1/$name"; printf 'oldgame\r\n'; } >"$2/$name"
+    fi
+  done < <(cd "$1" && LC_ALL=C ls)
 }
 
 # Runs a command; its wall time in nanoseconds goes to $elapsed.
@@ -209,11 +229,14 @@ same_games() {
 # Results for the table, one line a row: the row, the medians of landed,
 # velkoran and the peer (or "-"), and velkoran/peer and landed/velkoran.
 table=()
+extras=()
+medians=()
 status=0
 
-# rounds <prepare> <landed command> <velkoran command> [<peer command>]:
+# rounds <prepare> <landed command> <velkoran command> [<peer command>...]:
 # takes turns, a warm-up round and then $pairs timed ones, <prepare> untimed
-# before each command; adds the row's line to the table.
+# before each command; adds the row's line to the table, and leaves every
+# command's median in $medians.
 rounds() {
   local prepare=$1 commands=("${@:2}") i c
   local times=()
@@ -224,7 +247,8 @@ rounds() {
       [ "$i" -eq 0 ] || times[c]="${times[c]:-} $elapsed"
     done
   done
-  local medians=() c_median
+  local c_median
+  medians=()
   for c in "${!commands[@]}"; do
     # shellcheck disable=SC2086
     c_median=$(median ${times[c]})
@@ -324,16 +348,22 @@ bench_rerun_row() {
   dir=$runs/$row
   make_row_dir "$2" "" "$3" "${4:-}"
   same_output rerun_landed rerun_velkoran "velkoran and the landed tool" || return
-  mkdir -p "$dir/stale"
-  local count=0 name
-  while IFS= read -r name; do
-    if ((count++ % 10 == 0)); then
-      { cat "$dir/out/$name"; printf 'oldgame\r\n'; } >"$dir/stale/$name"
-    fi
-  done < <(cd "$dir/out" && LC_ALL=C ls)
+  make_stale "$dir/out" "$dir/stale"
   echo "$(ls "$dir/out" | wc -l) sublists, $(ls "$dir/stale" | wc -l) stale"
+  if [[ " $peer_command " == *" run_mame_floor "* ]]; then
+    rm -rf "$dir/floor-out" "$dir/floor-stale" && mkdir "$dir/floor-out"
+    run_mame_floor || { table+=("$row failed"); status=1; return; }
+    make_stale "$dir/floor-out" "$dir/floor-stale"
+    echo "bench_floor --mame: $(ls "$dir/floor-out" | wc -l) sublists, $(ls "$dir/floor-stale" | wc -l) stale"
+  fi
   # shellcheck disable=SC2086
-  rounds put_back_stale rerun_landed rerun_velkoran $peer_command || { table+=("$row failed"); status=1; }
+  rounds put_back_stale rerun_landed rerun_velkoran $peer_command || { table+=("$row failed"); status=1; return; }
+  if [ ${#medians[@]} -gt 3 ]; then
+    local floor_ratio
+    floor_ratio=$(awk -v f="${medians[3]}" -v p="${medians[2]}" 'BEGIN { printf "%.2f", f / p }')
+    echo "bench_floor --mame ${medians[3]} s (median), floor/peer $floor_ratio"
+    extras+=("$row: bench_floor --mame, the same work step by step, ${medians[3]} s: $floor_ratio times the peer")
+  fi
 }
 
 skip_row() {
@@ -382,7 +412,7 @@ for row in "${rows[@]}"; do
         skip_row mame "no MAME at /usr/games/mame"
       else
         : >"$runs/none.txt"
-        bench_rerun_row mame "$runs/none.txt" /usr/games/mame defaults run_mame_listing
+        bench_rerun_row mame "$runs/none.txt" /usr/games/mame defaults "run_mame_listing run_mame_floor"
       fi
       ;;
   esac
@@ -416,4 +446,5 @@ for line in "${table[@]}"; do
       "$peer_median" "$versus_peer" "$speed_up"
   fi
 done
+for line in "${extras[@]}"; do echo "$line"; done
 exit $status
