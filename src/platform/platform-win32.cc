@@ -349,7 +349,6 @@ IoResult GetEntryInfo(const Str255& name, EntryInfo* info) {
     }
     ::CloseHandle(handle);
   }
-  info->spelled_as_named = SpelledAsNamed(wide);
   return IoResult{};
 }
 

@@ -120,9 +120,6 @@ struct EntryInfo {
   bool identified = false;
   std::uint64_t volume = 0;
   std::uint64_t index = 0;
-  // The entry's own name has the letters of the name's last part, letter
-  // case included (where names ignore case, it may differ).
-  bool spelled_as_named = true;
 };
 // Looks the name up. A missing entry, or a missing folder on the way to it,
 // is no failure: `exists` is false then.
