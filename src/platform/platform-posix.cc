@@ -237,9 +237,13 @@ bool FirstArgument(int argc, ArgumentChar** argv, Str255* argument) {
 
 namespace {
 
+// Whether a failed call found nothing of that name: neither the entry nor a
+// folder on the way to it.
+bool Missing(int error) { return error == ENOENT || error == ENOTDIR; }
+
 // Whether a failed lookup of a name means only that nothing of that name is
 // there (or can be: a name too long, a file where a folder would be).
-bool Absent(int error) { return error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG || error == ELOOP; }
+bool Absent(int error) { return Missing(error) || error == ENAMETOOLONG || error == ELOOP; }
 
 // False; a failure other than absence goes into `failure`.
 bool NotFound(int error, const std::string& native, IoResult* failure) {
@@ -293,7 +297,7 @@ IoResult GetEntryInfo(const Str255& name, EntryInfo* info) {
   if (const int fault = InjectedFault("entry-info", native)) return FromErrno(fault, native);
   struct stat found;
   if (stat(native.c_str(), &found) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return {};
+    if (Missing(errno)) return {};
     return FromErrno(errno, native);
   }
   info->exists = true;
@@ -324,7 +328,7 @@ bool ReadFileOfSize(const Str255& name, std::size_t size, std::string* bytes, bo
   if (InjectedFault("read-whole", native) != 0) return false;
   const int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    *missing = errno == ENOENT || errno == ENOTDIR;
+    *missing = Missing(errno);
     return false;
   }
   // A byte more than expected is asked for: a regular file gives fewer bytes
@@ -373,7 +377,7 @@ IoResult Remove(const Str255& name) {
   if (const int fault = InjectedFault("remove", native)) return FromErrno(fault, native);
   struct stat info;
   if (lstat(native.c_str(), &info) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return {IoStatus::kFileNotFound, 0};
+    if (Missing(errno)) return {IoStatus::kFileNotFound, 0};
     return FromErrno(errno, native);
   }
   const IoResult refused = RefusedAsWindowsWould(native, info);

@@ -79,6 +79,10 @@ HANDLE ToHandle(FileHandle file) {
   return reinterpret_cast<HANDLE>(file.value);
 }
 
+// Whether a failed call found nothing of that name: neither the file nor a
+// folder on the way to it.
+bool Missing(DWORD code) { return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND; }
+
 IoResult FromErrorCode(DWORD code) {
   IoResult result;
   switch (code) {
@@ -176,7 +180,7 @@ IoResult OpenForReading(const Str255& name, FileHandle* file) {
 }
 
 bool NothingThere(const IoResult& failure) {
-  return failure.code == ERROR_FILE_NOT_FOUND || failure.code == ERROR_PATH_NOT_FOUND;
+  return Missing(failure.code);
 }
 
 IoResult CreateNew(const Str255& name, FileHandle* file) {
@@ -331,7 +335,7 @@ IoResult GetEntryInfo(const Str255& name, EntryInfo* info) {
   if (!::GetFileAttributesExW(wide.get(), GetFileExInfoStandard, &data)) {
     const DWORD code = ::GetLastError();
     // A missing entry or folder, or a name that can name nothing.
-    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND || code == ERROR_INVALID_NAME) return IoResult{};
+    if (Missing(code) || code == ERROR_INVALID_NAME) return IoResult{};
     return FromErrorCode(code);
   }
   info->exists = true;
@@ -371,7 +375,7 @@ bool ReadFileOfSize(const Str255& name, std::size_t size, std::string* bytes, bo
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD code = ::GetLastError();
-    *missing = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
+    *missing = Missing(code);
     return false;
   }
   *missing = false;
@@ -407,7 +411,7 @@ IoResult Remove(const Str255& name) {
   if (IsReadOnlyFile(wide)) return FromErrorCode(ERROR_ACCESS_DENIED);
   if (::DeleteFileW(wide.get())) return IoResult{};
   const DWORD code = ::GetLastError();
-  if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return IoResult{IoStatus::kFileNotFound, 0};
+  if (Missing(code)) return IoResult{IoStatus::kFileNotFound, 0};
   return FromErrorCode(code);
 }
 
