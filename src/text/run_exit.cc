@@ -20,34 +20,33 @@ struct RunTemporary {
 RunTemporary temporaries[4];
 int temporary_count = 0;
 
+// The registered temporary of that name, or nullptr.
+RunTemporary* FindRunTemporary(const Str255& name) {
+  for (int i = 0; i < temporary_count; ++i) {
+    if (temporaries[i].name == name) return &temporaries[i];
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void SetKeyWaitAtExit(bool wait) { key_wait = wait; }
 
 void AddRunTemporary(const Str255& name, LineFile* file) {
-  for (int i = 0; i < temporary_count; ++i) {
-    if (temporaries[i].name == name) {
-      temporaries[i].file = file;
-      return;
-    }
+  if (RunTemporary* known = FindRunTemporary(name)) {
+    known->file = file;
+    return;
   }
   if (temporary_count == static_cast<int>(std::size(temporaries))) return;
   temporaries[temporary_count++] = {name, file};
 }
 
 void SetRunTemporaryFile(const Str255& name, LineFile* file) {
-  for (int i = 0; i < temporary_count; ++i) {
-    if (temporaries[i].name == name) temporaries[i].file = file;
-  }
+  if (RunTemporary* known = FindRunTemporary(name)) known->file = file;
 }
 
 void DropRunTemporary(const Str255& name) {
-  for (int i = 0; i < temporary_count; ++i) {
-    if (temporaries[i].name == name) {
-      temporaries[i] = temporaries[--temporary_count];
-      return;
-    }
-  }
+  if (RunTemporary* known = FindRunTemporary(name)) *known = temporaries[--temporary_count];
 }
 
 void ExitRun(int status) {
