@@ -105,7 +105,6 @@ void ListDestinationFolder(SublistSources& sources) {
 }  // namespace
 
 void StartBatch(SublistSources& sources) {
-  sources.batch = true;
   sources.found_missing = 0;
   sources.folder_listed = false;
   sources.folder_names.clear();
@@ -137,7 +136,7 @@ bool WriteSublistOf(SublistSources& sources, const Str255& driver, const DriverG
   // A sublist whose bytes stand already is left as it is, with its date.
   bool missing = false;
   if (KnownMissing(sources, name.file) || !StandsAlready(name.file, header, games->game_lines, &missing)) {
-    if (missing && sources.batch && !sources.folder_listed && ++sources.found_missing == kMissingBeforeListing) {
+    if (missing && !sources.folder_listed && ++sources.found_missing == kMissingBeforeListing) {
       ListDestinationFolder(sources);
     }
     // Where names ignore letter case, a display name that differs from the

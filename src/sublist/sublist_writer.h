@@ -24,19 +24,19 @@ struct SublistSources {
   const ListingIndex* listing = nullptr;
   NamesDatabase names;
   LineFile file;  // every sublist in turn, with one buffer for them all
-  // In a batch (StartBatch), the names in the destination folder, listed
-  // once older sublists have been found missing a few times (a first run):
-  // a sublist of a name that was not there is then written without looking
-  // for an older file. A rerun, which finds its older sublists, never lists
-  // the folder. In lower case where names ignore letter case; unused until
-  // listed.
-  bool batch = false;
+  // The names in the destination folder, listed once older sublists have
+  // been found missing a few times (a batch of a first run): a sublist of a
+  // name that was not there is then written without looking for an older
+  // file. A rerun, which finds its older sublists, and a single sublist
+  // never list the folder. In lower case where names ignore letter case;
+  // unused until listed.
   int found_missing = 0;
   bool folder_listed = false;
   std::unordered_set<std::string, TextHash, std::equal_to<>> folder_names;
 };
 
-// Starts a batch of sublists: the destination folder may be listed.
+// Starts a batch of sublists: what an earlier batch found in the
+// destination folder is forgotten.
 void StartBatch(SublistSources& sources);
 
 // Makes the sublist of `driver` under its name (NameOfSublist): written
