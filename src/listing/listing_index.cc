@@ -50,7 +50,8 @@ ListingLine ParseCurrentLine(std::string_view text) {
   std::size_t start = blank;
   while (start < text.size() && text[start] == ' ') ++start;
   const std::string_view source = text.substr(start);
-  if (source.empty() || source.starts_with(kDevicesFolder)) return line;
+  if (source.starts_with(kDevicesFolder)) line.device_folder = true;
+  if (source.empty() || line.device_folder) return line;
   const std::size_t folder_end = source.find_last_of("/\\");
   const std::string_view file_name = folder_end == std::string_view::npos ? source : source.substr(folder_end + 1);
   const std::string_view driver = file_name.substr(0, file_name.rfind('.'));
@@ -63,31 +64,89 @@ ListingLine ParseCurrentLine(std::string_view text) {
   return line;
 }
 
-void BuildListingIndex(LineFile& listing, ListingLayout layout, ListingIndex* index) {
-  *index = ListingIndex{};
-  index->layout = layout;
-  const bool classic = layout == ListingLayout::kClassic;
+namespace {
+
+// One pass's state: the index and the entry of the last line's key.
+struct IndexBuilder {
+  ListingIndex* index;
+  bool classic;
   // A file that ends before its first line gives no game at all: a sublist's
   // own reading, which tests for the end first, would find none. The lines
   // after the first still name drivers.
-  const bool gives_games = !AtEndOfFile(listing);
-  bool first = true;
+  bool gives_games;
   // MAME lists the games of a driver mostly one after another: a line of the
   // same key as the one before needs no lookup, and names no new driver.
   std::pair<const std::string, DriverGames>* last = nullptr;
+};
+
+void AddLine(IndexBuilder& builder, const ListingLine& line) {
+  if (!line.has_game) return;
+  ListingIndex& index = *builder.index;
+  if (builder.last == nullptr || builder.last->first != line.key) {
+    // A line's driver follows from its key: only a key's first line can
+    // name a new driver.
+    bool new_key = true;
+    if (builder.gives_games) builder.last = &EntryOf(index, line, &new_key);
+    if (new_key && !line.driver.empty()) {
+      AddDriver(index, builder.classic ? ClassicDriverName(line.driver) : line.driver);
+    }
+  }
+  if (builder.gives_games) builder.last->second.game_lines.append(line.game).append("\r\n");
+}
+
+// The current layout's lines from the first one out of order on: devices if
+// the listing names a source under "devices/" anywhere, machines otherwise.
+// They are kept, as read, until that is known.
+struct HeldLines {
+  std::string text;
+  std::vector<std::size_t> ends;
+};
+
+}  // namespace
+
+void BuildListingIndex(LineFile& listing, ListingLayout layout, ListingIndex* index) {
+  *index = ListingIndex{};
+  index->layout = layout;
+  IndexBuilder builder{index, layout == ListingLayout::kClassic, !AtEndOfFile(listing)};
+  bool first = true;
   Str255 held;
+  // Current layout: the short name of the last line that gave a game, whether
+  // a line has come out of that order, and whether any lies under "devices/".
+  std::string last_game;
+  bool out_of_order = false;
+  bool devices = false;
+  HeldLines held_lines;
   while (first || !AtEndOfFile(listing)) {
     const std::string_view text = ReadLineView(listing, held);
-    const ListingLine line = classic ? ParseClassicLine(text) : ParseCurrentLine(text);
-    if (line.has_game && (last == nullptr || last->first != line.key)) {
-      // A line's driver follows from its key: only a key's first line can
-      // name a new driver.
-      bool new_key = true;
-      if (gives_games) last = &EntryOf(*index, line, &new_key);
-      if (new_key && !line.driver.empty()) AddDriver(*index, classic ? ClassicDriverName(line.driver) : line.driver);
-    }
-    if (line.has_game && gives_games) last->second.game_lines.append(line.game).append("\r\n");
     first = false;
+    if (builder.classic) {
+      AddLine(builder, ParseClassicLine(text));
+      continue;
+    }
+    const ListingLine line = ParseCurrentLine(text);
+    if (line.device_folder && !devices) {
+      devices = true;
+      held_lines = HeldLines{};
+    }
+    if (!out_of_order && line.has_game) {
+      if (line.game < std::string_view(last_game)) {
+        out_of_order = true;
+      } else {
+        last_game.assign(line.game);
+      }
+    }
+    if (!out_of_order) {
+      AddLine(builder, line);
+    } else if (!devices) {
+      held_lines.text.append(text);
+      held_lines.ends.push_back(held_lines.text.size());
+    }
+  }
+  // No devices: the lines kept aside are machines, in listing order.
+  std::size_t start = 0;
+  for (const std::size_t end : held_lines.ends) {
+    AddLine(builder, ParseCurrentLine(std::string_view(held_lines.text).substr(start, end - start)));
+    start = end;
   }
 }
 

@@ -6,8 +6,17 @@
 //    its driver + ".c"; the distinct drivers are the names between that
 //    marker and the next ".", cut to 8 bytes.
 //  - current ("-listsource"): "sf2              capcom/cps1.cpp". The
-//    driver is the source's file name without folders and extension, whole;
-//    sources under "devices/" are devices, not machines.
+//    driver is the source's file name without folders and extension, whole.
+//    Only machines make sublists. Today's MAME lists its machines sorted by
+//    short name, then its devices (chips, boards, keyboards), which are not
+//    sorted and stand under "devices/" or in the makers' folders. A listing
+//    that names any source under "devices/" therefore lists devices: its
+//    machines are the lines before the first game whose short name sorts
+//    (byte by byte) before the game of the line above it that gave one, and
+//    that line and all after it are devices, which give no game and name no
+//    driver. A listing without any such source (an older MAME's, which lists
+//    machines only, in any order) is read whole. Lines under "devices/" are
+//    devices wherever they stand.
 #ifndef VELKORAN_LISTING_LISTING_INDEX_H_
 #define VELKORAN_LISTING_LISTING_INDEX_H_
 
@@ -54,6 +63,8 @@ struct ListingLine {
   std::string_view file_name;
   // The distinct driver the line names, before any cut; empty for none.
   std::string_view driver;
+  // Current layout: the source lies under "devices/"; the line gives no game.
+  bool device_folder = false;
 };
 
 // The rules for one line of each layout.

@@ -217,6 +217,7 @@ TEST(ParseCurrentLine, DriverIsTheSourceFileNameWithoutFoldersAndExtension) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     const ListingLine line = ParseCurrentLine(c.line);
+    EXPECT_EQ(line.device_folder, c.line.find(" devices/") != std::string::npos && !c.has_game);
     EXPECT_EQ(line.has_game, c.has_game);
     EXPECT_EQ(line.game, c.game);
     EXPECT_EQ(line.driver, c.driver);
@@ -230,9 +231,8 @@ class CurrentIndexTest : public testing_support::ScratchDirTest {
   CurrentIndexTest() : ScratchDirTest("current") {}
 };
 
-TEST_F(CurrentIndexTest, WholeNamesDevicesLeftOutAndSharedFileNamesJoined) {
+TEST_F(CurrentIndexTest, WholeNamesAndSharedFileNamesJoined) {
   Put("listing.txt",
-      "z80              devices/cpu/z80/z80.cpp\n"
       "coronag          misc/corona.cpp\n"
       "sf2              capcom/cps1.cpp\n"
       "vt369unk         nintendo/nes_vt369_vtunknown.cpp\r\n"
@@ -251,8 +251,67 @@ TEST_F(CurrentIndexTest, WholeNamesDevicesLeftOutAndSharedFileNamesJoined) {
   ASSERT_NE(cps1, nullptr);
   EXPECT_EQ(GamesOf(*cps1), (std::vector<std::string>{"sf2", "sf2"}));
   ASSERT_NE(FindDriverGames(index, "nes_vt369_vtunknown"), nullptr);
-  EXPECT_EQ(FindDriverGames(index, "z80"), nullptr);
   EXPECT_EQ(FindDriverGames(index, "cps1.cpp"), nullptr);
+}
+
+// Today's MAME lists its machines sorted by short name, then its devices.
+TEST_F(CurrentIndexTest, OnlyTheMachinesBeforeTheDevicesGiveGames) {
+  struct Case {
+    const char* what;
+    std::string listing;
+    std::vector<std::string> drivers;
+    Games games;
+  };
+  const Case cases[] = {
+      {"machines sorted, then devices in makers' folders and under devices/",
+       "cojag            atari/jaguar.cpp\r\n"
+       "corona           misc/corona.cpp\r\n"
+       "sf2              capcom/cps1.cpp\r\n"
+       "sf2              capcom/cps1.cpp\r\n"  // the same name twice is in order
+       "mb60553          vsystem/mb60553.cpp\r\n"      // sorts before sf2: the first device
+       "cojag_hdd        atari/jaguar.cpp\r\n"         // a device of a machines' source
+       "z80              devices/cpu/z80/z80.cpp\r\n"
+       "zac1b11107       zaccaria/zaccaria_a.cpp\r\n",  // sorts after sf2, yet after the first device
+       {"jaguar", "corona", "cps1"},
+       {{"jaguar", {"cojag"}}, {"corona", {"corona"}}, {"cps1", {"sf2", "sf2"}}}},
+      {"a line under devices/ anywhere, even first, says devices follow",
+       "z80 devices/cpu/z80/z80.cpp\nb x/b.cpp\nc y/c.cpp\na y/c.cpp\nd z/d.cpp\n",
+       {"b", "c"},
+       {{"b", {"b"}}, {"c", {"c"}}}},
+      {"lines that give no game are not compared",
+       "b x/b.cpp\na devices/a.cpp\nlonely\naa    \nab x/.cpp\nc y/c.cpp\n",
+       {"b", "c"},
+       {{"b", {"b"}}, {"c", {"c"}}}},
+      {"byte order: capitals first, bytes above 0x7F last",
+       "Zed x/z.cpp\nabc x/a.cpp\n\xC3\xA9t\xC3\xA9 x/e.cpp\nzz x/e.cpp\nchip devices/c.cpp\n",
+       {"z", "a", "e"},
+       {{"z", {"Zed"}}, {"a", {"abc"}}, {"e", {"\xC3\xA9t\xC3\xA9"}}}},
+      {"devices/ only after sorted machines: nothing else left out",
+       "a x/a.cpp\nb x/b.cpp\nz80 devices/z80.cpp\n",
+       {"a", "b"},
+       {{"a", {"a"}}, {"b", {"b"}}}},
+      {"no devices/: machines in any order, all read",
+       "sf2 capcom/cps1.cpp\npacman namco/pacman.cpp\nffight capcom/cps1.cpp\nmspacman namco/pacman.cpp\n"
+       "zz misc/late.cpp\n",
+       {"cps1", "pacman", "late"},
+       {{"cps1", {"sf2", "ffight"}}, {"pacman", {"pacman", "mspacman"}}, {"late", {"zz"}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Put("listing.txt", c.listing);
+    ListingIndex index;
+    ReadListingIndex(Str255(Path("listing.txt")), ListingLayout::kCurrent, &index);
+    EXPECT_EQ(index.drivers, c.drivers);
+    Games games;
+    for (const auto& [key, entry] : index.games_by_key) games[key] = GamesOf(entry);
+    EXPECT_EQ(games, c.games);
+  }
+  // The classic layout knows no devices: its lines are read in any order.
+  Put("listing.txt", "sf2 src/drivers/cps1.c\nz80 devices/cpu/z80/z80.cpp\nffight src/drivers/cps1.c\n");
+  ListingIndex classic;
+  ReadListingIndex(Str255(Path("listing.txt")), ListingLayout::kClassic, &classic);
+  ASSERT_NE(FindDriverGames(classic, "cps1"), nullptr);
+  EXPECT_EQ(GamesOf(*FindDriverGames(classic, "cps1")), (std::vector<std::string>{"sf2", "ffight"}));
 }
 
 }  // namespace

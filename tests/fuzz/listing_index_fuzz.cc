@@ -1,6 +1,7 @@
 // The one-pass index over a whole listing against a plain rescan of the same
 // file: the distinct drivers in order, and the games that FindDriverGames
-// gives every driver of the index and other names taken from the input.
+// gives every driver of the index and other names taken from the input. The
+// rescan leaves out a current listing's devices after the whole reading.
 //
 // Input: one control byte, then the listing. The control byte picks the
 // layout and the read buffer (ReadListingIndex's own, or a small one given
@@ -47,6 +48,10 @@ Rescan RescanFile(const Str255& name, ListingLayout layout) {
   OpenForReading(file, name);
   while (!AtEndOfFile(file)) rescan.lines.push_back(parse(ReadLine(file)));
   CloseFile(file);
+  if (layout == ListingLayout::kCurrent) {
+    fuzz::ModelMachinesOnly(rescan.driver_lines);
+    fuzz::ModelMachinesOnly(rescan.lines);
+  }
   return rescan;
 }
 

@@ -23,6 +23,7 @@ void CheckSame(const ListingLine& line, const fuzz::ModelLine& model, std::strin
   FUZZ_CHECK(line.has_game == model.has_game);
   FUZZ_CHECK(line.game == model.game && line.key == model.key);
   FUZZ_CHECK(line.file_name == model.file_name && line.driver == model.driver);
+  FUZZ_CHECK(line.device_folder == model.device_folder);
   for (const std::string_view part : {line.game, line.key, line.file_name, line.driver}) {
     FUZZ_CHECK(Within(part, text) && part.size() <= fuzz::kLineLimit);
   }

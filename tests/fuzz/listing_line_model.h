@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fuzz {
 
@@ -15,6 +16,7 @@ struct ModelLine {
   std::string key;
   std::string file_name;
   std::string driver;  // empty: the line names no driver
+  bool device_folder = false;  // current: the source begins with "devices/"
 };
 
 // The first position at which `text` holds `part` whole, or text.size().
@@ -62,7 +64,8 @@ inline ModelLine ModelCurrent(std::string_view text) {
   std::size_t start = blank;
   while (start < text.size() && text[start] == ' ') ++start;
   const std::string_view source = text.substr(start);
-  if (source.empty() || FirstAt(source, "devices/") == 0) return line;
+  line.device_folder = FirstAt(source, "devices/") == 0;
+  if (source.empty() || line.device_folder) return line;
   std::size_t name_start = 0;
   for (std::size_t i = 0; i < source.size(); ++i) {
     if (source[i] == '/' || source[i] == '\\') name_start = i + 1;
@@ -79,6 +82,35 @@ inline ModelLine ModelCurrent(std::string_view text) {
   line.file_name = std::string(file_name);
   line.driver = line.key;
   return line;
+}
+
+// Whether `a` sorts before `b`, byte by byte as unsigned values, a text
+// before the longer ones that begin with it.
+inline bool SortsBefore(std::string_view a, std::string_view b) {
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    const unsigned char x = static_cast<unsigned char>(a[i]);
+    const unsigned char y = static_cast<unsigned char>(b[i]);
+    if (x != y) return x < y;
+  }
+  return a.size() < b.size();
+}
+
+// The current layout's lines of one reading, in order, as the index takes
+// them: when any line's source begins with "devices/", the first line with
+// a game that sorts before the game of the last line above it with one, and
+// every line after it, give nothing.
+inline void ModelMachinesOnly(std::vector<ModelLine>& lines) {
+  bool devices = false;
+  for (const ModelLine& line : lines) devices = devices || line.device_folder;
+  if (!devices) return;
+  const ModelLine* above = nullptr;
+  std::size_t cut = lines.size();
+  for (std::size_t i = 0; i < lines.size() && cut == lines.size(); ++i) {
+    if (!lines[i].has_game) continue;
+    if (above != nullptr && SortsBefore(lines[i].game, above->game)) cut = i;
+    above = &lines[i];
+  }
+  for (std::size_t i = cut; i < lines.size(); ++i) lines[i] = ModelLine{};
 }
 
 }  // namespace fuzz
