@@ -37,12 +37,13 @@ void ExpectCommands(const Scratch& s, std::size_t runs, const std::string& befor
   for (const std::string& line : lines) EXPECT_TRUE(std::regex_match(line, shape)) << line;
 }
 
-// One line for each rule of the layout.
+// One line for each rule of the layout, in no order and without a source
+// under "devices/", as MAME versions that list machines only print them:
+// every line is read.
 const std::string kRules =
     SourceLine("sf2", "capcom/cps1.cpp") +                                  // cps1; its first line: header "cps1.cpp"
     SourceLine("ffight", "src/mame/drivers/cps1.c") +                       // cps1 as well
     SourceLine("xmcota", "capcom\\cps2.cpp") +                              // "\" ends a folder too
-    SourceLine("cpsbus", "devices/bus/cps1.cpp") +                          // a device: nothing, though cps1.cpp
     SourceLine("cps3dev", "capcom/devices/cps3dev.cpp") +                   // "devices/" not at the start: a machine
     SourceLine("nes_vt369_vtunknown", "nintendo/nes_vt369_vtunknown.cpp") +  // a long game, one blank
     "noblank\r\n"                                                           // no blank: nothing
@@ -79,6 +80,32 @@ const std::string kRulesAllReports =
     CreatingSublistLines("DRV.LST") + CreatingSublistLines("A.B.LST") + CreatingSublistLines("X Y.LST") +
     CreatingSublistLines("CPS1.LST") + CreatingSublistLines("CORONA.LST");
 
+// As today's MAME prints it: its machines sorted by short name, then its
+// devices in no order, under "devices/" and in the makers' folders.
+const std::string kWithDevices =
+    SourceLine("cojag", "atari/jaguar.cpp") +  // jaguar.cpp holds machines and devices
+    SourceLine("ffight", "capcom/cps1.cpp") + SourceLine("jaguar", "atari/jaguar.cpp") +
+    SourceLine("sf2", "capcom/cps1.cpp") + SourceLine("sf2", "capcom/cps1.cpp") +  // the same name twice
+    SourceLine("xmcota", "capcom/cps2.cpp") +
+    SourceLine("mb60553", "vsystem/mb60553.cpp") +      // sorts before xmcota: the first device
+    SourceLine("cojag_hdd", "atari/jaguar.cpp") +       // a device of a machines' source
+    SourceLine("cpsbus", "devices/bus/cps1.cpp") +      // a device, though cps1.cpp
+    SourceLine("z80", "devices/cpu/z80/z80.cpp") +
+    SourceLine("zac1b11107", "zaccaria/zaccaria_a.cpp") +  // sorts after xmcota, still a device
+    SourceLine("namco51", "namco/namco51.cpp");
+
+const std::map<std::string, std::string> kMachineSublists = {
+    {"dest/jaguar.lst", SublistHeaderOfSource("jaguar.cpp") + Lines({"cojag", "jaguar"})},
+    {"dest/Capcom CPS-1.lst", SublistHeaderOfSource("cps1.cpp") + Lines({"ffight", "sf2", "sf2"})},
+    {"dest/Capcom CPS-2.lst", SublistHeaderOfSource("cps2.cpp") + Lines({"xmcota"})},
+};
+
+// What an earlier run left of two sources that hold devices only.
+const std::map<std::string, std::string> kOlderDeviceSublists = {
+    {"dest/mb60553.lst", SublistHeaderOfSource("mb60553.cpp") + Lines({"mb60553"})},
+    {"dest/zaccaria_a.lst", SublistHeaderOfSource("zaccaria_a.cpp") + Lines({"zac1b11107"})},
+};
+
 struct CurrentCase {
   const char* what;
   std::vector<std::string> arguments;
@@ -86,7 +113,14 @@ struct CurrentCase {
   std::string jobs;                          // the job list
   std::string out;                           // after the header and the empty line
   std::map<std::string, std::string> files;  // below the scratch root: every file in dest, the others in work
+  std::map<std::string, std::string> before = {};  // files in dest before the run
 };
+
+std::map<std::string, std::string> WithFiles(std::map<std::string, std::string> files,
+                                             const std::map<std::string, std::string>& more) {
+  files.insert(more.begin(), more.end());
+  return files;
+}
 
 // Failures name the case, not its bytes.
 void PrintTo(const CurrentCase& c, std::ostream* os) { *os << c.what; }
@@ -116,6 +150,7 @@ TEST_P(CurrentLayout, ReadsTheListingOfListsource) {
   s.Prepare(c.listing);
   s.WriteConfig("..\\mame\\", "..\\dest\\", OptionLine("-listsource"));
   s.Write(kJobList, c.jobs);
+  for (const auto& [path, bytes] : c.before) s.Write(path, bytes);
   const Result r = s.Run(c.arguments);
   ExpectOutcome(s, c, r);
   ExpectCommands(s, 1, "..\\mame\\mame.exe", "-listsource");
@@ -130,6 +165,7 @@ TEST_P(CurrentLayout, TodaysMameWithoutTheSettingIsAskedTwice) {
   s.Prepare(c.listing);
   s.SetMameAnswer(MameAnswer::kToday);
   s.Write(kJobList, c.jobs);
+  for (const auto& [path, bytes] : c.before) s.Write(path, bytes);
   const Result r = s.Run(c.arguments);
   ExpectOutcome(s, c, r);
   const std::vector<std::string> lines = s.CommandLines();
@@ -173,7 +209,50 @@ INSTANTIATE_TEST_SUITE_P(
                         CreatingSublistLines("Capcom CPS-2.lst") + JobClosingLines(),
                     {{"dest/nes_vt369_vtunknown.lst", kRulesSublists.at("dest/nes_vt369_vtunknown.lst")},
                      {"dest/x y.lst", kRulesSublists.at("dest/x y.lst")},
-                     {"dest/Capcom CPS-2.lst", kRulesSublists.at("dest/Capcom CPS-2.lst")}}}),
+                     {"dest/Capcom CPS-2.lst", kRulesSublists.at("dest/Capcom CPS-2.lst")}}},
+        // Devices make no sublist and are no drivers. "-all" leaves an older
+        // sublist of a source of devices only as it is, as it leaves that of
+        // any driver MAME no longer lists.
+        CurrentCase{"AllMachinesOnly",
+                    {"-all"},
+                    kWithDevices,
+                    DefaultJobList(),
+                    CreatingSublistLines("JAGUAR.LST") + CreatingSublistLines("Capcom CPS-1.lst") +
+                        CreatingSublistLines("Capcom CPS-2.lst") + AllClosingLines(),
+                    WithFiles(kMachineSublists, kOlderDeviceSublists),
+                    kOlderDeviceSublists},
+        CurrentCase{"DriversListMachinesOnly",
+                    {"-cld"},
+                    WithoutCr(kWithDevices),
+                    DefaultJobList(),
+                    DriversListClosingLines(kDriversList),
+                    {{"work/" + kDriversList, Lines({"jaguar", "cps1", "cps2"})}}},
+        CurrentCase{"DriverOfMachinesAndDevices",
+                    {"jaguar"},
+                    kWithDevices,
+                    DefaultJobList(),
+                    CreatingSublistLines("JAGUAR.LST") + FinishedLines(),
+                    {{"dest/jaguar.lst", kMachineSublists.at("dest/jaguar.lst")}}},
+        // A source of devices only is a driver that does not exist: its
+        // older sublist is removed.
+        CurrentCase{"DriverOfDevicesOnly",
+                    {"mb60553"},
+                    kWithDevices,
+                    DefaultJobList(),
+                    MissingDriverLines("MB60553"),
+                    {{"dest/zaccaria_a.lst", kOlderDeviceSublists.at("dest/zaccaria_a.lst")}},
+                    kOlderDeviceSublists},
+        CurrentCase{"JobListMachinesOnly",
+                    {"-job"},
+                    kWithDevices,
+                    Lines({"cps2", "zaccaria_a", "namco51", "jaguar", "z80"}),
+                    CreatingSublistLines("Capcom CPS-2.lst") + MissingDriverLines("ZACCARIA_A") +
+                        MissingDriverLines("NAMCO51") + CreatingSublistLines("JAGUAR.LST") +
+                        MissingDriverLines("Z80") + JobClosingLines(),
+                    {{"dest/Capcom CPS-2.lst", kMachineSublists.at("dest/Capcom CPS-2.lst")},
+                     {"dest/jaguar.lst", kMachineSublists.at("dest/jaguar.lst")},
+                     {"dest/mb60553.lst", kOlderDeviceSublists.at("dest/mb60553.lst")}},
+                    kOlderDeviceSublists}),
     [](const testing::TestParamInfo<CurrentCase>& param_info) { return std::string(param_info.param.what); });
 
 // Which layout each way of writing the setting gives, shown on a listing

@@ -2,8 +2,10 @@
 // runs it through the stand-in interpreter, with "Mame List Option =
 // -listsource" or with no such setting (MAME then refuses "-listsourcefile"
 // and is asked again with "-listsource"), and every sublist it makes is
-// checked against MAME's answer, read here on its own. Native build only:
-// the Windows build cannot start a Linux MAME.
+// checked against MAME's answer, read here on its own, and against MAME's
+// own description of its machines ("-listxml"), which marks the devices:
+// sublists and the drivers list hold machines only. Native build only: the
+// Windows build cannot start a Linux MAME.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <iterator>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,7 +29,48 @@ namespace fs = std::filesystem;
 
 constexpr const char* kRealMame = "/usr/games/mame";
 
-// What MAME's listing says, read with plain string streams and path parts.
+// What "-listxml" says of every machine and device, streamed: its answer is
+// far too large to hold.
+struct XmlMachines {
+  std::map<std::string, std::string> driver_of;  // machine -> its source's file name without extension
+  std::set<std::string> devices;
+};
+
+// The value of `attribute` in the tag `tag`, or "" without it.
+std::string Attribute(const std::string& tag, const std::string& attribute) {
+  const std::string start = " " + attribute + "=\"";
+  const std::size_t at = tag.find(start);
+  if (at == std::string::npos) return "";
+  const std::size_t from = at + start.size();
+  return tag.substr(from, tag.find('"', from) - from);
+}
+
+const XmlMachines& RealXml() {
+  static const XmlMachines xml = [] {
+    XmlMachines machines;
+    std::FILE* mame = popen((std::string(kRealMame) + " -listxml 2>/dev/null").c_str(), "r");
+    if (mame == nullptr) return machines;
+    std::string line;
+    char buffer[65536];
+    while (std::fgets(buffer, sizeof buffer, mame) != nullptr) {
+      line += buffer;
+      if (line.back() != '\n') continue;
+      const std::size_t tag = line.find("<machine ");
+      if (tag != std::string::npos) {
+        const std::string name = Attribute(line, "name");
+        machines.driver_of[name] = fs::path(Attribute(line, "sourcefile")).stem().string();
+        if (Attribute(line, "isdevice") == "yes") machines.devices.insert(name);
+      }
+      line.clear();
+    }
+    pclose(mame);
+    return machines;
+  }();
+  return xml;
+}
+
+// What MAME's listing says, read with plain string streams and path parts,
+// less what "-listxml" calls a device.
 struct Expected {
   std::vector<std::string> drivers;                       // in order of first appearance
   std::map<std::string, std::string> file_names;          // driver -> its first line's file name
@@ -41,7 +85,9 @@ Expected ReadListing(const std::string& listing) {
     std::istringstream fields(line);
     std::string game;
     std::string source;
-    if (!(fields >> game >> source) || source.rfind("devices/", 0) == 0) continue;
+    if (!(fields >> game >> source) || source.rfind("devices/", 0) == 0 || RealXml().devices.count(game) != 0) {
+      continue;
+    }
     const fs::path path(source);
     const std::string driver = path.stem().string();
     if (expected.games.find(driver) == expected.games.end()) {
@@ -120,6 +166,7 @@ class RealMame : public testing::TestWithParam<bool> {
   void SetUp() override {
     if (OnWine()) GTEST_SKIP() << "the Windows build cannot start " << kRealMame;
     if (access(kRealMame, X_OK) != 0) GTEST_SKIP() << kRealMame << " is not installed (Debian package mame)";
+    ASSERT_GT(RealXml().devices.size(), 0u) << kRealMame << " -listxml gave no device";
     ASSERT_GT(RealListing().drivers.size(), 0u) << kRealMame << " -listsource gave no machine";
     if (GetParam()) {
       s_.WriteConfig("..\\mame\\", "..\\dest\\", Lines({"Mame List Option = -listsource"}));
@@ -175,6 +222,39 @@ TEST_P(RealMame, AllMakesTheSublistOfEveryMachineDriver) {
   EXPECT_EQ(wanted.size(), e.drivers.size());
   ExpectDestination(s_, wanted);
   EXPECT_EQ(s_.List("work"), ToolFiles());
+
+  // The sublists themselves against "-listxml": each game is a machine of
+  // the sublist's driver, and every machine is in its driver's sublist.
+  std::map<std::string, std::string> driver_of_file;
+  for (const std::string& driver : e.drivers) {
+    const auto row = display.find(driver);
+    driver_of_file[row != display.end() ? row->second : driver + ".lst"] = driver;
+  }
+  const XmlMachines& xml = RealXml();
+  std::vector<std::string> devices;
+  std::vector<std::string> misplaced;
+  std::set<std::string> listed;
+  for (const std::string& file : s_.List("dest")) {
+    std::istringstream lines(s_.Read("dest/" + file));
+    std::string game;
+    for (int header = 0; header < 12; ++header) std::getline(lines, game);
+    while (std::getline(lines, game)) {
+      if (!game.empty() && game.back() == '\r') game.pop_back();
+      listed.insert(game);
+      if (xml.devices.count(game) != 0) devices.push_back(file + ": " + game);
+      const auto machine = xml.driver_of.find(game);
+      if (machine == xml.driver_of.end() || machine->second != driver_of_file[file]) {
+        misplaced.push_back(file + ": " + game);
+      }
+    }
+  }
+  EXPECT_TRUE(devices.empty()) << "devices in sublists " << FirstNames(devices);
+  EXPECT_TRUE(misplaced.empty()) << "games not of the sublist's driver " << FirstNames(misplaced);
+  std::vector<std::string> unlisted;
+  for (const auto& [machine, driver] : xml.driver_of) {
+    if (xml.devices.count(machine) == 0 && listed.count(machine) == 0) unlisted.push_back(machine);
+  }
+  EXPECT_TRUE(unlisted.empty()) << "machines in no sublist " << FirstNames(unlisted);
 }
 
 TEST_P(RealMame, TheDefaultJobListReportsTheDriversMameLacks) {
@@ -207,6 +287,24 @@ TEST_P(RealMame, DriversListHoldsEveryDriverInOrderOfFirstAppearance) {
   const std::string got = s_.Read("work/Mame Drivers List.txt");
   EXPECT_TRUE(got == list) << FirstDifference(got, list);
   EXPECT_TRUE(s_.List("dest").empty());
+
+  // Exactly the drivers of "-listxml"'s machines: none of devices only.
+  const XmlMachines& xml = RealXml();
+  std::set<std::string> machine_drivers;
+  for (const auto& [machine, driver] : xml.driver_of) {
+    if (xml.devices.count(machine) == 0) machine_drivers.insert(driver);
+  }
+  std::istringstream lines(got);
+  std::set<std::string> drivers;
+  for (std::string driver; std::getline(lines, driver);) drivers.insert(driver.substr(0, driver.find('\r')));
+  std::vector<std::string> not_machines;
+  std::set_difference(drivers.begin(), drivers.end(), machine_drivers.begin(), machine_drivers.end(),
+                      std::back_inserter(not_machines));
+  std::vector<std::string> missing;
+  std::set_difference(machine_drivers.begin(), machine_drivers.end(), drivers.begin(), drivers.end(),
+                      std::back_inserter(missing));
+  EXPECT_TRUE(not_machines.empty()) << "drivers of devices only " << FirstNames(not_machines);
+  EXPECT_TRUE(missing.empty()) << "drivers of machines missing " << FirstNames(missing);
 }
 
 TEST_P(RealMame, ALongDriverNameIsWorkedWhole) {
