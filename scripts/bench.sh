@@ -84,13 +84,17 @@ classic_peer='
 }'
 
 # The current layout: "<game>", blanks, "<folder>/<driver>.cpp"; devices
-# have no sublist.
+# have no sublist. MAME's listing, which names sources under "devices/",
+# lists its machines sorted by game, then its devices: the machines end at
+# the first game that sorts before the one above it.
 current_peer='
 {
   sub(/\r$/, "")
   blank = index($0, " ")
   if (blank < 2) next
   game = substr($0, 1, blank - 1)
+  if (game < last) exit
+  last = game
   source = substr($0, blank)
   sub(/^ +/, "", source)
   if (source == "" || substr(source, 1, 8) == "devices/") next

@@ -10,8 +10,9 @@
 // With --mame, the work of the tool's run with the default files, one step
 // after the other and nothing more: MAME is asked for "-listsourcefile" and,
 // when it refuses, for "-listsource", into a file; the sublists of the
-// current layout (devices left out, every sublist under its short name) are
-// then worked as with --rerun.
+// current layout (devices left out: the lines under "devices/", and all from
+// the first game that sorts before the one above it; every sublist under its
+// short name) are then worked as with --rerun.
 //   bench_floor [--rerun] <listing> <output folder> <title line>
 //   bench_floor --mame <mame program> <output folder> <title line>
 #include <fcntl.h>
@@ -107,6 +108,7 @@ int main(int argc, char** argv) {
   std::unordered_map<std::string_view, std::size_t> index;
   std::vector<std::string_view> drivers;
   std::vector<std::string> games;
+  std::string_view last_game;  // current layout
   constexpr std::string_view kMarker = "src/drivers/";
   std::size_t start = 0;
   while (start < listing.size()) {
@@ -119,8 +121,11 @@ int main(int argc, char** argv) {
     std::string_view source;  // as the header names it
     if (current) {
       // "<game>", blanks, "<folder>/<driver>.cpp"; devices have no sublist.
+      // MAME lists its machines sorted by game, then its devices.
       const std::size_t blank = line.find(' ');
       if (blank == 0 || blank == std::string_view::npos) continue;
+      if (line.substr(0, blank) < last_game) break;
+      last_game = line.substr(0, blank);
       const std::size_t from = line.find_first_not_of(' ', blank);
       if (from == std::string_view::npos) continue;
       source = line.substr(from);
