@@ -21,7 +21,9 @@
 #              over the previous run's folder with a tenth stale, against
 #              "mame -listsource" into a file; bench_floor --mame, the same
 #              work one step after the other and nothing more, over a folder
-#              of its own with a tenth stale, is timed in the same rounds
+#              of its own with a tenth stale, is timed in the same rounds;
+#              the landed tool, which gave MAME's devices sublists too, is
+#              checked against the tool less them
 # In the first three rows each timed run removes and makes its output folder,
 # then runs its command. In the last three an untimed step before each run
 # empties the folder (floor) or puts the stale tenth back (rerun, mame), the
@@ -315,12 +317,14 @@ bench_row() {
 }
 
 # Runs <first> into the row's folder, then <second> into a fresh one, and
-# goes on only when both leave the same files, byte for byte; otherwise the
-# row is marked failed or different, and the answer is false.
-# same_output <first> <second> <what is compared>
+# goes on only when both leave the same files, byte for byte, after <filter>
+# (if given) has worked the first one's folder; otherwise the row is marked
+# failed or different, and the answer is false.
+# same_output <first> <second> <what is compared> [filter]
 same_output() {
   timed "$1" || { table+=("$row failed"); status=1; return 1; }
   rm -rf "$dir/first-out" && mv "$dir/out" "$dir/first-out" && mkdir "$dir/out"
+  [ -z "${4:-}" ] || "$4" "$dir/first-out" || { table+=("$row failed"); status=1; return 1; }
   timed "$2" || { table+=("$row failed"); status=1; return 1; }
   if ! diff -r "$dir/first-out" "$dir/out" >/dev/null; then
     echo "$row: $3 differ" >&2
@@ -342,16 +346,36 @@ bench_floor_row() {
   rounds empty_out run_landed rerun_velkoran run_floor || { table+=("$row failed"); status=1; }
 }
 
+# The landed tool gave today's MAME's devices sublists too, and listed them
+# among the games of sources of machines. Takes them out of its folder $1:
+# the games from the first one in MAME's listing that sorts before the game
+# above it, and the sublists left with no game.
+drop_devices() {
+  /usr/games/mame -listsource 2>/dev/null |
+    awk '{ game = $1 ""; if (game < last) cut = 1; if (cut) print game; last = game }' >"$dir/devices.txt"
+  [ -s "$dir/devices.txt" ] || return 1
+  rm -rf "$1.kept" && mkdir "$1.kept"
+  (cd "$1" && find . -type f -name '*.lst' -print0 | xargs -0 awk -v devices="$dir/devices.txt" -v kept="$1.kept" '
+    BEGIN { while ((getline game < devices) > 0) device[game] = 1 }
+    FNR == 1 { if (name != "") finish(); name = FILENAME; text = ""; games = 0 }
+    { game = $0; sub(/\r$/, "", game) }
+    FNR <= 12 || !(game in device) { text = text $0 "\n"; games += FNR > 12 }
+    function finish() { if (games > 0) { printf "%s", text > (kept "/" name); close(kept "/" name) } }
+    END { if (name != "") finish() }')
+  rm -rf "$1" && mv "$1.kept" "$1"
+}
+
 # A rerun over the previous run's folder: a tenth of its sublists (every
 # tenth name) are stale, with a game line more, and are put back before each
-# run. The landed tool's folder must be this one's, byte for byte.
-# bench_rerun_row <row> <listing> <mame program> [defaults] [peer command]
+# run. The landed tool's folder must be this one's, byte for byte, less what
+# <filter> takes out of it.
+# bench_rerun_row <row> <listing> <mame program> [defaults] [peer command] [filter]
 bench_rerun_row() {
   local row=$1 peer_command=${5:-}
   echo "== $row: $(wc -l <"$2") lines, $pairs rounds"
   dir=$runs/$row
   make_row_dir "$2" "" "$3" "${4:-}"
-  same_output rerun_landed rerun_velkoran "velkoran and the landed tool" || return
+  same_output rerun_landed rerun_velkoran "velkoran and the landed tool" "${6:-}" || return
   make_stale "$dir/out" "$dir/stale"
   echo "$(ls "$dir/out" | wc -l) sublists, $(ls "$dir/stale" | wc -l) stale"
   if [[ " $peer_command " == *" run_mame_floor "* ]]; then
@@ -416,7 +440,7 @@ for row in "${rows[@]}"; do
         skip_row mame "no MAME at /usr/games/mame"
       else
         : >"$runs/none.txt"
-        bench_rerun_row mame "$runs/none.txt" /usr/games/mame defaults "run_mame_listing run_mame_floor"
+        bench_rerun_row mame "$runs/none.txt" /usr/games/mame defaults "run_mame_listing run_mame_floor" drop_devices
       fi
       ;;
   esac
