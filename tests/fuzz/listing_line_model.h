@@ -64,7 +64,7 @@ inline ModelLine ModelCurrent(std::string_view text) {
   std::size_t start = blank;
   while (start < text.size() && text[start] == ' ') ++start;
   const std::string_view source = text.substr(start);
-  line.device_folder = FirstAt(source, "devices/") == 0;
+  line.device_folder = !source.empty() && FirstAt(source, "devices/") == 0;
   if (source.empty() || line.device_folder) return line;
   std::size_t name_start = 0;
   for (std::size_t i = 0; i < source.size(); ++i) {
