@@ -1,6 +1,8 @@
 // The console session on POSIX systems. A terminal keeps no list of the
 // processes that use it, so the tool never counts as having a window of its
-// own; Ctrl+C is SIGINT.
+// own; Ctrl+C is SIGINT. SIGTERM (a run stopped by another program) and
+// SIGHUP (its terminal closed) end the run as Ctrl+C does, as closing the
+// console window, logging off and shutting down do on Windows.
 #include "platform/console_session.h"
 
 #include <signal.h>
@@ -8,6 +10,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <initializer_list>
 
 namespace platform {
 namespace {
@@ -33,14 +36,17 @@ bool InteractiveSession() { return true; }
 void WaitForKeyPress() {}
 
 void CatchInterrupts() {
-  struct sigaction current;
-  if (sigaction(SIGINT, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;
-  struct sigaction action = {};
-  action.sa_handler = OnInterrupt;
-  sigemptyset(&action.sa_mask);
-  // Reads, writes and the wait for a child go on after the signal.
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &action, nullptr);
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    // A signal that is ignored already (nohup) stays so.
+    struct sigaction current;
+    if (sigaction(signal_number, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
+    struct sigaction action = {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    // Reads, writes and the wait for a child go on after the signal.
+    action.sa_flags = SA_RESTART;
+    sigaction(signal_number, &action, nullptr);
+  }
 }
 
 bool Interrupted() { return interrupted != 0; }

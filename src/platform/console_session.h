@@ -34,8 +34,9 @@ bool InteractiveSession();
 void WaitForKeyPress();
 
 // From the call on, Ctrl+C and Ctrl+Break (on Windows also closing the
-// console window, logging off and shutting down) no longer end the process
-// but set the flag that Interrupted() gives. Programs that the tool starts
+// console window, logging off and shutting down; on POSIX also SIGTERM and
+// SIGHUP) no longer end the process but set the flag that Interrupted()
+// gives. Programs that the tool starts
 // keep the usual handling. Where Ctrl+C is ignored already, it stays so.
 void CatchInterrupts();
 bool Interrupted();
