@@ -2,7 +2,11 @@
 // turned into "/" before the file system sees them. A writer holds its file
 // with an exclusive, non-blocking flock and a reader with a shared one, so a
 // file that another process writes gives "Access denied", as a file opened
-// without sharing does on Windows, while readers let each other in.
+// without sharing does on Windows, while readers let each other in. A reader
+// shares deletion as well, as the Windows twin's readers do: its shared lock
+// keeps writers out but no move onto the file's name and no removal, which
+// on POSIX leave an open reader undisturbed anyway. A file that another
+// process writes is waited for a moment (held_file.h) before the call fails.
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -19,6 +23,7 @@
 #include <string>
 
 #include "platform/fault_injection.h"
+#include "platform/held_file.h"
 #include "platform/platform-posix.h"
 
 extern char** environ;
@@ -42,12 +47,18 @@ bool ParentDirectoryExists(const std::string& native) {
   return stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// The errno of a file that another process holds, as the imitation of
+// Windows' sharing gives it; an injected failure of this value is one too.
+constexpr int kHeldErrno = EWOULDBLOCK;
+
 // Takes the lock (exclusive for a writer, shared for a reader), or closes
-// the descriptor and says why not.
-IoResult LockOrClose(int fd, const std::string& native, int kind = LOCK_EX) {
+// the descriptor and says why not; `held`, when given, tells whether
+// another process has the file.
+IoResult LockOrClose(int fd, const std::string& native, int kind = LOCK_EX, bool* held = nullptr) {
   if (flock(fd, kind | LOCK_NB) == 0) return {};
   const int error = errno;
   close(fd);
+  if (held != nullptr) *held = error == EWOULDBLOCK;
   return FromErrno(error == EWOULDBLOCK ? EACCES : error, native);
 }
 
@@ -57,13 +68,21 @@ bool IsReadOnly(const struct stat& info) {
   return S_ISREG(info.st_mode) && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
-// Holds the exclusive lock for a moment: whether another process has the file.
-bool InUse(const std::string& native) {
+// Whether another process writes the file, or holds it for exclusive use:
+// a shared lock, which readers let in, cannot be had for a moment.
+bool HeldByWriter(const std::string& native) {
   const int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
-  const bool busy = flock(fd, LOCK_EX | LOCK_NB) != 0;
+  const bool held = flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
   close(fd);
-  return busy;
+  return held;
+}
+
+// Whether a name that the system does not find is there all the same: a
+// link that leads nowhere, which is no missing file.
+bool DanglingLink(const std::string& native) {
+  struct stat info;
+  return lstat(native.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
 }  // namespace
@@ -105,17 +124,37 @@ IoResult FromErrno(int error, const std::string& native) {
 
 IoResult OpenForReading(const Str255& name, FileHandle* file) {
   const std::string native = NativeName(name);
-  if (const int fault = InjectedFault("open-read", native)) return FromErrno(fault, native);
-  const int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return FromErrno(errno, native);
-  struct stat info;
-  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    close(fd);
-    return {IoStatus::kAccessDenied, 0};
-  }
-  const IoResult locked = LockOrClose(fd, native, LOCK_SH);
-  if (!locked.ok()) return locked;
-  file->value = fd;
+  return RetryWhileHeld(native, [&](bool* held) -> IoResult {
+    if (const int fault = InjectedFault("open-read", native)) {
+      *held = fault == kHeldErrno;
+      return FromErrno(fault, native);
+    }
+    const int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      const int error = errno;
+      // Not found, yet named: reported, never taken for a missing file.
+      if (error == ENOENT && DanglingLink(native)) return {IoStatus::kFileNotFound, 0};
+      return FromErrno(error, native);
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+      close(fd);
+      return {IoStatus::kAccessDenied, 0};
+    }
+    const IoResult locked = LockOrClose(fd, native, LOCK_SH, held);
+    if (!locked.ok()) return locked;
+    file->value = fd;
+    return {};
+  });
+}
+
+IoResult OpenToReadAndDiscard(const Str255& name, FileHandle* file) {
+  const IoResult opened = OpenForReading(name, file);
+  if (!opened.ok()) return opened;
+  // Read from the descriptor from here on; a name that stays (the removal
+  // failed) is left to the run's end.
+  const std::string native = NativeName(name);
+  if (InjectedFault("discard", native) == 0) (void)unlink(native.c_str());
   return {};
 }
 
@@ -312,9 +351,11 @@ IoResult GetEntryInfo(const Str255& name, EntryInfo* info) {
 namespace {
 
 // What Windows refuses to replace or delete: a folder, a read-only file, or
-// one that another process holds. `info` is the entry's lstat.
-IoResult RefusedAsWindowsWould(const std::string& native, const struct stat& info) {
-  if (S_ISDIR(info.st_mode) || IsReadOnly(info) || (S_ISREG(info.st_mode) && InUse(native))) {
+// one that another process holds (`held` then). `info` is the entry's lstat.
+IoResult RefusedAsWindowsWould(const std::string& native, const struct stat& info, bool* held) {
+  if (S_ISDIR(info.st_mode) || IsReadOnly(info)) return {IoStatus::kAccessDenied, 0};
+  if (S_ISREG(info.st_mode) && HeldByWriter(native)) {
+    *held = true;
     return {IoStatus::kAccessDenied, 0};
   }
   return {};
@@ -325,12 +366,23 @@ IoResult RefusedAsWindowsWould(const std::string& native, const struct stat& inf
 bool ReadFileOfSize(const Str255& name, std::size_t size, std::string* bytes, bool* missing) {
   const std::string native = NativeName(name);
   *missing = false;
-  if (InjectedFault("read-whole", native) != 0) return false;
-  const int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    *missing = Missing(errno);
-    return false;
-  }
+  int fd = -1;
+  const IoResult opened = RetryWhileHeld(native, [&](bool* held) -> IoResult {
+    if (const int fault = InjectedFault("read-whole", native)) {
+      *held = fault == kHeldErrno;
+      return FromErrno(fault, native);
+    }
+    fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      *missing = Missing(errno);
+      return FromErrno(errno, native);
+    }
+    // Kept out while another process writes it, as OpenForReading is.
+    const IoResult locked = LockOrClose(fd, native, LOCK_SH, held);
+    if (!locked.ok()) fd = -1;
+    return locked;
+  });
+  if (!opened.ok()) return false;
   // A byte more than expected is asked for: a regular file gives fewer bytes
   // than asked only at its end, so one read shows both its bytes and its
   // size. (A read that falls short elsewhere only makes the file count as
@@ -344,10 +396,13 @@ bool ReadFileOfSize(const Str255& name, std::size_t size, std::string* bytes, bo
   return true;
 }
 
-IoResult Move(const Str255& from, const Str255& to, bool replace) {
-  const std::string old_name = NativeName(from);
-  const std::string new_name = NativeName(to);
-  if (const int fault = InjectedFault("move", old_name + " -> " + new_name)) return FromErrno(fault, new_name);
+namespace {
+
+IoResult MoveOnce(const std::string& old_name, const std::string& new_name, bool replace, bool* held) {
+  if (const int fault = InjectedFault("move", old_name + " -> " + new_name)) {
+    *held = fault == kHeldErrno;
+    return FromErrno(fault, new_name);
+  }
   if (!replace) {
 #if defined(__linux__) && defined(RENAME_NOREPLACE)
     if (renameat2(AT_FDCWD, old_name.c_str(), AT_FDCWD, new_name.c_str(), RENAME_NOREPLACE) == 0) return {};
@@ -365,25 +420,38 @@ IoResult Move(const Str255& from, const Str255& to, bool replace) {
 #endif
   struct stat target;
   if (lstat(new_name.c_str(), &target) == 0) {
-    const IoResult refused = RefusedAsWindowsWould(new_name, target);
+    const IoResult refused = RefusedAsWindowsWould(new_name, target, held);
     if (!refused.ok()) return refused;
   }
   if (rename(old_name.c_str(), new_name.c_str()) != 0) return FromErrno(errno, new_name);
   return {};
 }
 
+}  // namespace
+
+IoResult Move(const Str255& from, const Str255& to, bool replace) {
+  const std::string old_name = NativeName(from);
+  const std::string new_name = NativeName(to);
+  return RetryWhileHeld(new_name, [&](bool* held) { return MoveOnce(old_name, new_name, replace, held); });
+}
+
 IoResult Remove(const Str255& name) {
   const std::string native = NativeName(name);
-  if (const int fault = InjectedFault("remove", native)) return FromErrno(fault, native);
-  struct stat info;
-  if (lstat(native.c_str(), &info) != 0) {
-    if (Missing(errno)) return {IoStatus::kFileNotFound, 0};
-    return FromErrno(errno, native);
-  }
-  const IoResult refused = RefusedAsWindowsWould(native, info);
-  if (!refused.ok()) return refused;
-  if (unlink(native.c_str()) != 0) return FromErrno(errno, native);
-  return {};
+  return RetryWhileHeld(native, [&](bool* held) -> IoResult {
+    if (const int fault = InjectedFault("remove", native)) {
+      *held = fault == kHeldErrno;
+      return FromErrno(fault, native);
+    }
+    struct stat info;
+    if (lstat(native.c_str(), &info) != 0) {
+      if (Missing(errno)) return {IoStatus::kFileNotFound, 0};
+      return FromErrno(errno, native);
+    }
+    const IoResult refused = RefusedAsWindowsWould(native, info, held);
+    if (!refused.ok()) return refused;
+    if (unlink(native.c_str()) != 0) return FromErrno(errno, native);
+    return {};
+  });
 }
 
 std::vector<Str255> EnvironmentEntries() {

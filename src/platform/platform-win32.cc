@@ -2,7 +2,8 @@
 // services of kernel32. Names arrive in UTF-8 and reach the system in UTF-16;
 // a byte that begins no valid UTF-8 letter (only MAME's listing, which is
 // never decoded, can give one) is a byte of the ANSI code page, as the ANSI
-// services would take it. Names from the system come back in UTF-8.
+// services would take it. Names from the system come back in UTF-8. A file
+// that another process holds for a moment is waited for (held_file.h).
 #include "platform/platform.h"
 
 #ifndef NOMINMAX
@@ -16,6 +17,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "platform/held_file.h"
 
 namespace platform {
 namespace {
@@ -175,8 +178,65 @@ bool FindFirst(const Str255& pattern, WIN32_FIND_DATAW* found, IoResult* failure
 
 }  // namespace
 
+namespace {
+
+// Windows refuses to replace or delete a read-only file; not every
+// implementation of these services does, so it is asked first.
+bool IsReadOnlyFile(const WideName& name) {
+  const DWORD attributes = ::GetFileAttributesW(name.get());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+         (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// Whether a call on `name` failed with `code` only because another process
+// has the file open without sharing what the call needs: a sharing or lock
+// violation, or access denied on a file that is neither read-only nor a
+// folder (a move or removal of a file that is open elsewhere can give that).
+bool HeldByAnother(DWORD code, const WideName& name) {
+  if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION) return true;
+  if (code != ERROR_ACCESS_DENIED) return false;
+  const DWORD attributes = ::GetFileAttributesW(name.get());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
+}
+
+// Whether a name that the system does not find is there all the same: a
+// link or junction that leads nowhere, which is no missing file.
+bool DanglingLink(const WideName& name) {
+  const DWORD attributes = ::GetFileAttributesW(name.get());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+// Readers let other readers in, and let another process replace or remove
+// the file meanwhile.
+constexpr DWORD kReaderSharing = FILE_SHARE_READ | FILE_SHARE_DELETE;
+
+IoResult OpenReader(const Str255& name, DWORD access, DWORD flags, FileHandle* file) {
+  const WideName wide(name);
+  return RetryWhileHeld(name.view(), [&](bool* held) -> IoResult {
+    HANDLE handle = ::CreateFileW(wide.get(), access, kReaderSharing, nullptr, OPEN_EXISTING, flags, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      const DWORD code = ::GetLastError();
+      *held = HeldByAnother(code, wide);
+      // Not found, yet named: reported, never taken for a missing file.
+      if (Missing(code) && DanglingLink(wide)) return IoResult{IoStatus::kFileNotFound, 0};
+      return FromErrorCode(code);
+    }
+    file->value = reinterpret_cast<std::intptr_t>(handle);
+    return IoResult{};
+  });
+}
+
+}  // namespace
+
 IoResult OpenForReading(const Str255& name, FileHandle* file) {
-  return Open(name, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, file);
+  return OpenReader(name, GENERIC_READ, FILE_ATTRIBUTE_NORMAL, file);
+}
+
+IoResult OpenToReadAndDiscard(const Str255& name, FileHandle* file) {
+  const IoResult discarded = OpenReader(name, GENERIC_READ | DELETE, FILE_FLAG_DELETE_ON_CLOSE, file);
+  if (discarded.ok() || discarded.status == IoStatus::kInterrupted) return discarded;
+  return OpenForReading(name, file);
 }
 
 bool NothingThere(const IoResult& failure) {
@@ -356,29 +416,14 @@ IoResult GetEntryInfo(const Str255& name, EntryInfo* info) {
   return IoResult{};
 }
 
-namespace {
-
-// Windows refuses to replace or delete a read-only file; not every
-// implementation of these services does, so it is asked first.
-bool IsReadOnlyFile(const WideName& name) {
-  const DWORD attributes = ::GetFileAttributesW(name.get());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
-         (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
-}  // namespace
-
 bool ReadFileOfSize(const Str255& name, std::size_t size, std::string* bytes, bool* missing) {
   const WideName wide(name);
   // A folder does not open so.
-  HANDLE handle = ::CreateFileW(wide.get(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    const DWORD code = ::GetLastError();
-    *missing = Missing(code);
-    return false;
-  }
-  *missing = false;
+  FileHandle opened;
+  const IoResult result = OpenReader(name, GENERIC_READ, FILE_ATTRIBUTE_NORMAL, &opened);
+  *missing = !result.ok() && Missing(result.code);
+  if (!result.ok()) return false;
+  HANDLE handle = ToHandle(opened);
   // The size of the open file itself; while it is open here no writer has
   // it, so the bytes read are all of it.
   LARGE_INTEGER length;
@@ -398,21 +443,29 @@ bool ReadFileOfSize(const Str255& name, std::size_t size, std::string* bytes, bo
 }
 
 IoResult Move(const Str255& from, const Str255& to, bool replace) {
+  const WideName source(from);
   const WideName target(to);
   if (replace && IsReadOnlyFile(target)) return FromErrorCode(ERROR_ACCESS_DENIED);
-  if (!::MoveFileExW(WideName(from).get(), target.get(), replace ? MOVEFILE_REPLACE_EXISTING : 0)) {
-    return LastError();
-  }
-  return IoResult{};
+  return RetryWhileHeld(to.view(), [&](bool* held) -> IoResult {
+    if (::MoveFileExW(source.get(), target.get(), replace ? MOVEFILE_REPLACE_EXISTING : 0)) return IoResult{};
+    const DWORD code = ::GetLastError();
+    // Access denied tells of a hold on the file that is replaced; a sharing
+    // violation may come from either file.
+    *held = HeldByAnother(code, target);
+    return FromErrorCode(code);
+  });
 }
 
 IoResult Remove(const Str255& name) {
   const WideName wide(name);
   if (IsReadOnlyFile(wide)) return FromErrorCode(ERROR_ACCESS_DENIED);
-  if (::DeleteFileW(wide.get())) return IoResult{};
-  const DWORD code = ::GetLastError();
-  if (Missing(code)) return IoResult{IoStatus::kFileNotFound, 0};
-  return FromErrorCode(code);
+  return RetryWhileHeld(name.view(), [&](bool* held) -> IoResult {
+    if (::DeleteFileW(wide.get())) return IoResult{};
+    const DWORD code = ::GetLastError();
+    if (Missing(code)) return IoResult{IoStatus::kFileNotFound, 0};
+    *held = HeldByAnother(code, wide);
+    return FromErrorCode(code);
+  });
 }
 
 std::vector<Str255> EnvironmentEntries() {

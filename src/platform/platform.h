@@ -29,6 +29,9 @@ enum class IoStatus {
   kDiskFull,
   kFileExists,  // a file that must be new is there already
   kOther,
+  // Ctrl+C came while the call waited for a file that another program
+  // holds: the run ends as Ctrl+C ends it, with no report of a failure.
+  kInterrupted,
 };
 
 struct IoResult {
@@ -43,9 +46,19 @@ struct FileHandle {
 };
 
 // Opens an existing file for reading. Other readers may have it open at the
-// same time; it fails with kAccessDenied while another process writes it or
-// holds it for exclusive use, and a writer cannot open it meanwhile.
+// same time, and another process may replace or remove it meanwhile; a writer
+// cannot open it. While another process writes it or holds it for exclusive
+// use, the open is tried again for about a second, then fails with
+// kAccessDenied (kInterrupted after Ctrl+C). A name that leads nowhere (a
+// link to nothing) fails as a file that is not found, yet is no missing file
+// (NothingThere is false).
 IoResult OpenForReading(const Str255& name, FileHandle* file);
+// Opens a file of the run's own for reading, as OpenForReading does, and
+// lets the system remove it once it is closed, however the process ends,
+// where the system can: on POSIX the name goes at once and the file is read
+// from the open descriptor; on Windows it is deleted when the last handle to
+// it is closed. Where that cannot be had, the file stays as a plain open.
+IoResult OpenToReadAndDiscard(const Str255& name, FileHandle* file);
 // Whether a failed open found nothing of that name: the file, or a folder on
 // the way to it, is not there. Any other failure means that something is
 // there which could not be opened.
@@ -132,17 +145,18 @@ inline bool SameEntry(const EntryInfo& a, const EntryInfo& b) {
 // Moves a file onto the name `to` in one step. With `replace`, an existing
 // file of that name is replaced (never a folder, a read-only file or one
 // that another process holds: kAccessDenied, with both left as they were);
-// without, an existing entry gives kFileExists and nothing moves.
+// without, an existing entry gives kFileExists and nothing moves. A file that
+// another process holds is waited for, as OpenForReading waits.
 IoResult Move(const Str255& from, const Str255& to, bool replace);
 // Reads the whole of the file `name` into `bytes` when it is a file of
 // exactly `size` bytes; false when it is not, or when it cannot be read,
 // and then `*missing` says whether nothing of that name was there. Where
 // names ignore letter case, the entry must also be spelled as named, letter
-// case included. Lets other readers in, as OpenForReading does.
+// case included. Shares the file and waits for it as OpenForReading does.
 bool ReadFileOfSize(const Str255& name, std::size_t size, std::string* bytes, bool* missing);
 // Deletes a file: kFileNotFound when there is none; kAccessDenied, with the
 // entry left as it was, for a folder, a read-only file or one that another
-// process holds.
+// process holds (after the wait that OpenForReading makes).
 IoResult Remove(const Str255& name);
 
 // The entries of the environment block, "NAME=value", in their order.

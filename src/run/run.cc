@@ -71,7 +71,7 @@ bool AnswerHelpOrVersion(const Str255& argument) {
 // After Ctrl+C the run ends with the status of a program that Ctrl+C ended;
 // the internal list goes with the run's other temporary files at its end.
 int EndInterrupted() {
-  WriteMessage("Interrumpido por el usuario.", "Interrupted by the user.");
+  WriteInterruptedMessage();
   return platform::InterruptedExitStatus();
 }
 

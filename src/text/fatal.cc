@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/console_session.h"
+#include "text/line_file.h"
 #include "text/run_exit.h"
 
 namespace {
@@ -56,11 +58,20 @@ Str255 FailureMessage(const platform::IoResult& failure) {
     case IoStatus::kDiskFull: return "Disk Full";
     case IoStatus::kOk:
     case IoStatus::kFileExists:
-    case IoStatus::kOther: break;
+    case IoStatus::kOther:
+    case IoStatus::kInterrupted: break;
   }
   return "Unknown Run-Time error : " + AtLeastThreeDigits(failure.code);
 }
 
-void FatalError(const platform::IoResult& failure) { Report(FailureMessage(failure)); }
+void FatalError(const platform::IoResult& failure) {
+  if (failure.status == platform::IoStatus::kInterrupted) {
+    WriteInterruptedMessage();
+    ExitRun(platform::InterruptedExitStatus());
+  }
+  Report(FailureMessage(failure));
+}
 
 void FatalOutOfMemory() { Report("Out of memory"); }
+
+void WriteInterruptedMessage() { WriteMessage("Interrumpido por el usuario.", "Interrupted by the user."); }

@@ -11,7 +11,12 @@ inline constexpr int kFatalExitStatus = 217;
 // The report's message line for a failure.
 Str255 FailureMessage(const platform::IoResult& failure);
 
+// A failure that Ctrl+C caused (kInterrupted) gets no report: the run ends
+// as Ctrl+C ends it elsewhere.
 [[noreturn]] void FatalError(const platform::IoResult& failure);
 [[noreturn]] void FatalOutOfMemory();
+
+// The lines of a run that Ctrl+C ended.
+void WriteInterruptedMessage();
 
 #endif  // VELKORAN_TEXT_FATAL_H_

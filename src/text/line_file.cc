@@ -93,7 +93,10 @@ void Put(LineFile& file, const char* bytes, std::size_t size) {
 
 platform::IoResult Open(LineFile& file, const Str255& name) {
   platform::FileHandle handle;
-  const platform::IoResult result = platform::OpenForReading(name, &handle);
+  // A temporary file of the run (the internal list) is read once: the system
+  // removes it once it is closed, also when the run is killed meanwhile.
+  const platform::IoResult result = IsRunTemporary(name) ? platform::OpenToReadAndDiscard(name, &handle)
+                                                         : platform::OpenForReading(name, &handle);
   if (result.ok()) Attach(file, name, handle, LineFile::State::kReading);
   return result;
 }

@@ -49,6 +49,8 @@ void DropRunTemporary(const Str255& name) {
   if (RunTemporary* known = FindRunTemporary(name)) *known = temporaries[--temporary_count];
 }
 
+bool IsRunTemporary(const Str255& name) { return FindRunTemporary(name) != nullptr; }
+
 void ExitRun(int status) {
   // A file still open here (the run ended in the middle of writing it) is
   // closed first: an open file cannot be removed.

@@ -21,6 +21,8 @@ void AddRunTemporary(const Str255& name, LineFile* file = nullptr);
 void SetRunTemporaryFile(const Str255& name, LineFile* file);
 // The file is gone, or has become one the run keeps.
 void DropRunTemporary(const Str255& name);
+// Whether the name is one of the run's temporary files now.
+bool IsRunTemporary(const Str255& name);
 
 // Removes the run's temporary files; then an empty line, "Pulsa una tecla
 // para cerrar esta ventana.", "Press any key to close this window." and the
