@@ -663,19 +663,28 @@ RunningTool::RunningTool(const Scratch& scratch, const std::vector<std::string>&
 }
 
 RunningTool::~RunningTool() {
-  if (!ended_) {
-    // Under Wine the group may hold Wine's own services, started with the
-    // run: only the run's processes are ended.
-    if (OnWine()) {
-      for (int pid : WineProcesses(Target::kEveryProgram)) kill(pid, SIGKILL);
-      kill(pid_, SIGKILL);
-    } else {
-      kill(-pid_, SIGKILL);
-    }
-    while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
-    }
-  }
+  Kill();
   if (out_ >= 0) close(out_);
+}
+
+void RunningTool::Kill() {
+  if (ended_) return;
+  // Under Wine the group may hold Wine's own services, started with the
+  // run: only the run's processes are ended.
+  if (OnWine()) {
+    for (int pid : WineProcesses(Target::kEveryProgram)) kill(pid, SIGKILL);
+    kill(pid_, SIGKILL);
+  } else {
+    kill(-pid_, SIGKILL);
+  }
+  while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  ended_ = true;
+}
+
+void RunningTool::SendSignal(int number) {
+  if (OnWine()) throw std::runtime_error("SendSignal is for the native tool");
+  kill(pid_, number);
 }
 
 bool RunningTool::ReadUntil(const std::string& text) {

@@ -238,6 +238,13 @@ class RunningTool {
   enum class Target { kTool, kEveryProgram };
   void Interrupt(Target target);
 
+  // Native only: sends the tool alone the signal `number` (SIGTERM, SIGHUP).
+  void SendSignal(int number);
+
+  // Kills the tool and the programs it started outright (kill -9, End
+  // task) and waits for the end.
+  void Kill();
+
   // Whether the run has ended, waiting `seconds` at most.
   bool EndsWithin(int seconds);
 
