@@ -33,17 +33,23 @@ std::map<std::string, std::string> Entries(const Scratch& s, const std::string& 
   return entries;
 }
 
-// Three drivers with display names and one without; every older sublist is
-// stale, and a short-named file of a run that was cut short stands beside
-// its display-named one.
-void WriteStaleFolder(const Scratch& s) {
+// Three drivers with display names and `more` without; every older sublist
+// is stale, and a short-named file of a run that was cut short stands
+// beside its display-named one.
+void WriteStaleFolder(const Scratch& s, int more = 1) {
   s.WriteConfig();
   s.Write("work/Mame Sublists Names.bd",
           Lines({"cps1.lst    Capcom CPS-1.lst", "cps2.lst    Capcom CPS-2.lst", "leland.lst  Leland.lst"}));
   s.Write("work/Mame Sublists Job List.tra", Lines({"cps1"}));
-  s.InstallMame(ListingLine("forgottn", "cps1") + ListingLine("sf2", "cps1") + ListingLine("ssf2", "cps2") +
-                ListingLine("pacman", "pacman") + ListingLine("offroad", "leland"));
-  for (const std::string name : {"Capcom CPS-1.lst", "Capcom CPS-2.lst", "Leland.lst", "pacman.lst", "cps1.lst"}) {
+  std::string listing = ListingLine("forgottn", "cps1") + ListingLine("sf2", "cps1") + ListingLine("ssf2", "cps2") +
+                        ListingLine("offroad", "leland");
+  for (int d = 0; d < more; ++d) {
+    const std::string driver = "d" + std::to_string(100 + d);
+    listing += ListingLine("g" + std::to_string(100 + d), driver);
+    s.Write("dest/" + driver + ".lst", kOlder);
+  }
+  s.InstallMame(listing);
+  for (const std::string name : {"Capcom CPS-1.lst", "Capcom CPS-2.lst", "Leland.lst", "cps1.lst"}) {
     s.Write("dest/" + name, kOlder);
   }
 }
@@ -60,9 +66,9 @@ struct LoneRun {
   std::map<std::string, std::string> dest;
 };
 
-LoneRun RunAlone() {
+LoneRun RunAlone(int more = 1) {
   Scratch s;
-  WriteStaleFolder(s);
+  WriteStaleFolder(s, more);
   LoneRun lone{s.Run({"-all"}), {}};
   lone.dest = Entries(s, "dest");
   return lone;
@@ -127,13 +133,15 @@ TEST(OtherPrograms, AHeldForGoodOrReadOnlySublistEndsTheRun) {
 }
 
 TEST(OtherPrograms, TwoRunsReplaceTheSameSublists) {
-  const LoneRun lone = RunAlone();
+  // Enough sublists that the runs meet on some of them.
+  constexpr int kMore = 100;
+  const LoneRun lone = RunAlone(kMore);
   ASSERT_EQ(lone.result.status, 0) << lone.result.out;
-  const int pairs = OnWine() ? 10 : 16;
+  const int pairs = OnWine() ? 10 : 12;
   for (int pair = 0; pair < pairs; ++pair) {
     SCOPED_TRACE("pair " + std::to_string(pair));
     Scratch s;
-    WriteStaleFolder(s);
+    WriteStaleFolder(s, kMore);
     std::vector<Result> results = s.RunAtOnce({{"-all"}, {"-all"}});
     // A loaded Wine now and then ends a program that it starts before it
     // runs (see RunEnd.TwoRunsStartedTogetherEachEndAsALoneRunWould).
@@ -142,7 +150,7 @@ TEST(OtherPrograms, TwoRunsReplaceTheSameSublists) {
       std::cerr << "Wine did not run one of the pair; running it once more\n";
       s.Remove("dest");
       s.Remove("work");
-      WriteStaleFolder(s);
+      WriteStaleFolder(s, kMore);
       results = s.RunAtOnce({{"-all"}, {"-all"}});
     }
     ASSERT_EQ(results.size(), 2u);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <regex>
 #include <string>
@@ -49,6 +50,26 @@ TEST(RunEnd, AFileThatCannotBeReadIsNoMissingOne) {
     EXPECT_EQ(s.Read(c.held), "held bytes\r\n");
     EXPECT_EQ(s.List("work"), work);
     EXPECT_FALSE(InternalListLeft(s));
+  }
+}
+
+TEST(RunEnd, ALinkToNothingIsNoMissingFile) {
+  // Wine shows a Windows program no link that leads nowhere: no service
+  // finds it, nor lists it, so the Windows build cannot be driven so there.
+  if (OnWine()) GTEST_SKIP() << "Wine hides a link to nothing from Windows programs";
+  for (const std::string data_file : {"velkoran.cfg", "Mame Sublists Names.bd", "Mame Sublists Job List.tra"}) {
+    SCOPED_TRACE(data_file);
+    Scratch s;
+    s.Prepare(ListingLine("sf2", "cps1"));
+    s.Remove("work/" + data_file);
+    std::filesystem::create_symlink("gone.txt", s.Path("work/" + data_file));
+    const std::vector<std::string> work = s.List("work");
+    const Result r = s.Run({"-job"});
+    EXPECT_TRUE(std::regex_match(r.out, FatalReport(Header(), "File not found"))) << r.out;
+    EXPECT_EQ(r.status, 217);
+    EXPECT_EQ(s.List("work"), work);
+    EXPECT_TRUE(std::filesystem::is_symlink(s.Path("work/" + data_file)));
+    EXPECT_TRUE(s.List("dest").empty());
   }
 }
 
