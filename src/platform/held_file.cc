@@ -27,6 +27,8 @@ void Pause(unsigned milliseconds) {
 
 }  // namespace
 
+HeldFileWait::HeldFileWait(std::string_view name) : name_(name) {}
+
 bool HeldFileWait::Again() {
   if (Interrupted() || name_ == GivenUpName()) return false;
   if (tried_ == std::size(kHeldFilePauses)) {

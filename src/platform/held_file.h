@@ -23,12 +23,12 @@ inline constexpr unsigned kHeldFilePauses[] = {1, 10, 20, 40, 80, 160, 320, 400}
 // The tries of one call on one file.
 class HeldFileWait {
  public:
-  explicit HeldFileWait(std::string_view name) : name_(name) {}
+  explicit HeldFileWait(std::string_view name);
   // After a try that found the file held: waits for the next pause and
   // gives true when the call is to be tried again. False when the pauses
   // are spent, or at once for a file that a call of this run has waited
   // for in vain already (a run waits about a second at most for one file),
-  // or after Ctrl+C.
+  // or once Ctrl+C has come: the run is ending then, and waits no more.
   bool Again();
   // What the call gives when Again() said no: `held` as the system gave it,
   // or kInterrupted after Ctrl+C.

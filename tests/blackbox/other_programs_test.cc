@@ -132,6 +132,26 @@ TEST(OtherPrograms, AHeldForGoodOrReadOnlySublistEndsTheRun) {
   EXPECT_LT(took["held"], std::chrono::seconds(OnWine() ? 6 : 3));
 }
 
+TEST(OtherPrograms, CtrlCDuringTheWaitEndsTheRunAsCtrlCDoes) {
+  Scratch s;
+  WriteStaleFolder(s);
+  s.SetMameAnswer(MameAnswer::kWaits);
+  const auto before = Entries(s, "dest");
+  const HeldFile hold(s, "dest/Capcom CPS-1.lst");
+  RunningTool run(s, {"-all"});
+  ASSERT_TRUE(s.WaitUntilExists("mame/started"));
+  s.Write("mame/go", "");
+  ASSERT_TRUE(s.WaitUntilExists("mame/listed"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  run.Interrupt(RunningTool::Target::kTool);
+  const Result r = run.Finish();
+  const std::string interrupted = Lines({"", "Interrumpido por el usuario.", "Interrupted by the user.", ""});
+  EXPECT_EQ(r.out, Header() + Lines({""}) + interrupted);
+  EXPECT_EQ(r.status, OnWine() ? 0x3A : 130);
+  EXPECT_EQ(Entries(s, "dest"), before);
+  EXPECT_EQ(s.List("work"), ToolFiles());
+}
+
 TEST(OtherPrograms, TwoRunsReplaceTheSameSublists) {
   // Enough sublists that the runs meet on some of them.
   constexpr int kMore = 100;
