@@ -60,9 +60,10 @@ void ExitRun(int status) {
       last.file->state = LineFile::State::kClosed;
       (void)platform::Close(last.file->handle);
     }
-    // A file that another program (a virus scanner, an indexer) holds for
-    // a moment is waited for by the seam.
-    const platform::IoResult removed = platform::Remove(last.name);
+    // Asked once more when it failed: what failed a moment ago may have
+    // passed. (The seam waits for a file that another program holds.)
+    platform::IoResult removed = platform::Remove(last.name);
+    if (!removed.ok() && removed.status != platform::IoStatus::kFileNotFound) removed = platform::Remove(last.name);
     const bool gone = removed.ok() || removed.status == platform::IoStatus::kFileNotFound;
     if (!gone) {
       // Said, so that the user can remove it: the run cannot.

@@ -9,6 +9,10 @@
 //   other file (an internal list, a file written aside) is left;
 // - the status is 217 with the report of the failure, or 0 where the folders
 //   and the console are exactly those of the run without a fault.
+// A third failure is the seam's "held by another process", once: a call
+// that waits for a held file (a move, a removal, an open or a whole read of
+// a file) tries again and succeeds, so such a run must be exactly the run
+// without a fault; any other call reports it as access denied.
 // The tool built for it is native only (VELKORAN_FAULT_TOOL).
 #include <gtest/gtest.h>
 
@@ -89,17 +93,30 @@ struct Fault {
   int error;
   const char* name;
   const char* report;  // the message of the fatal report
+  bool held;           // the seam's imitation of a file held by another process
 };
 
 constexpr Fault kFaults[] = {
-    {EIO, "EIO", "Unknown Run-Time error : 005"},
-    {EACCES, "EACCES", "Access denied"},
+    {EIO, "EIO", "Unknown Run-Time error : 005", false},
+    {EACCES, "EACCES", "Access denied", false},
+    {EWOULDBLOCK, "held once", "Access denied", true},
 };
+
+// Whether the seam waits for a file that another process holds in the
+// call of this log line ("N call name").
+bool WaitsWhenHeld(const std::string& log_line) {
+  std::istringstream in(log_line);
+  std::string number;
+  std::string call;
+  in >> number >> call;
+  return call == "move" || call == "remove" || call == "open-read" || call == "read-whole";
+}
 
 // What is wrong with a run that failed call `call`; nothing when it is sound.
 std::vector<std::string> Findings(const Snapshot& before, const Snapshot& after, const std::string& faultless_out,
-                                  const Fault& fault, const Result& run, const Snapshot& got) {
+                                  const Fault& fault, bool waited, const Result& run, const Snapshot& got) {
   std::vector<std::string> findings;
+  if (waited && run.status != 0) findings.push_back("a held file waited for, yet status " + std::to_string(run.status));
   for (const std::string user_file :
        {"work/velkoran.cfg", "work/Mame Sublists Names.bd", "work/Mame Sublists Job List.tra"}) {
     if (Find(got, user_file) != Find(before, user_file)) findings.push_back(user_file + " changed");
@@ -154,6 +171,7 @@ TEST(FaultInjection, EveryFileSystemCallFailsInTurn) {
     ASSERT_FALSE(calls.empty()) << "the fault tool logged no call";
 
     std::size_t runs = 0;
+    std::size_t waited_runs = 0;
     for (const Fault& fault : kFaults) {
       for (std::size_t n = 1; n <= calls.size(); ++n) {
         Scratch scratch;
@@ -161,12 +179,15 @@ TEST(FaultInjection, EveryFileSystemCallFailsInTurn) {
         const Result run = scratch.RunFaultTool(
             {mode}, {"VELKORAN_FAULT_AT=" + std::to_string(n), "VELKORAN_FAULT_ERRNO=" + std::to_string(fault.error)});
         ++runs;
-        for (const std::string& finding : Findings(before, after, faultless.out, fault, run, Take(scratch))) {
+        const bool waited = fault.held && WaitsWhenHeld(calls[n - 1]);
+        if (waited) ++waited_runs;
+        for (const std::string& finding : Findings(before, after, faultless.out, fault, waited, run, Take(scratch))) {
           findings.push_back(mode + " fault at call " + calls[n - 1] + ", " + fault.name + ": " + finding);
         }
       }
     }
-    std::cout << mode << ": " << calls.size() << " calls, " << runs << " runs\n";
+    std::cout << mode << ": " << calls.size() << " calls, " << runs << " runs, " << waited_runs
+              << " of them with a held file waited for\n";
   }
   if (!findings.empty()) {
     std::string text;
