@@ -144,6 +144,31 @@ TEST_F(PosixSeamTest, MoveAndRemoveRefuseAsWindowsDoes) {
 
 // Two names are one file when the file system says so, not when their text
 // is the same.
+// A reader, as on Windows with FILE_SHARE_DELETE, keeps writers out but lets
+// another process replace or remove the file; it goes on reading the file
+// it opened.
+TEST_F(PosixSeamTest, AReaderLetsTheFileBeReplacedOrRemoved) {
+  Put("read.txt", "old");
+  Put("gone.txt", "old");
+  Put("new.txt", "new");
+  platform::FileHandle reader;
+  platform::FileHandle other_reader;
+  ASSERT_TRUE(platform::OpenForReading(Name("read.txt"), &reader).ok());
+  ASSERT_TRUE(platform::OpenForReading(Name("gone.txt"), &other_reader).ok());
+  platform::FileHandle writer;
+  EXPECT_EQ(platform::CreateForWriting(Name("read.txt"), &writer).status, platform::IoStatus::kAccessDenied);
+  EXPECT_TRUE(platform::Move(Name("new.txt"), Name("read.txt"), true).ok());
+  EXPECT_TRUE(platform::Remove(Name("gone.txt")).ok());
+  EXPECT_EQ(Get("read.txt"), "new");
+  EXPECT_FALSE(Exists("gone.txt"));
+  char bytes[8] = {};
+  std::size_t got = 0;
+  ASSERT_TRUE(platform::Read(reader, bytes, sizeof bytes, &got).ok());
+  EXPECT_EQ(std::string(bytes, got), "old");
+  EXPECT_TRUE(platform::Close(reader).ok());
+  EXPECT_TRUE(platform::Close(other_reader).ok());
+}
+
 TEST_F(PosixSeamTest, EntryInfoTellsWhetherTwoNamesAreOneFile) {
   Put("cps1.lst", "12345");
   MakeDir("sub");
