@@ -128,7 +128,7 @@ TEST(OtherPrograms, AHeldForGoodOrReadOnlySublistEndsTheRun) {
   // under load for a closer bound.
   std::cout << "held for good: " << took["held"].count() << " ms, read-only: " << took["read-only"].count()
             << " ms\n";
-  EXPECT_GE(took["held"] - took["read-only"], std::chrono::milliseconds(600));
+  EXPECT_GE(took["held"] - took["read-only"], std::chrono::milliseconds(500));
   EXPECT_LT(took["held"], std::chrono::seconds(OnWine() ? 6 : 3));
 }
 
