@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "text/ascii_case.h"
-#include "text/aside_file.h"
-#include "text/line_file.h"
+#include "files/aside_file.h"
+#include "files/line_file.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "platform/console_session.h"
 #include "platform/platform.h"
 #include "text/ascii_case.h"
-#include "text/fatal.h"
-#include "text/file_system.h"
-#include "text/line_file.h"
-#include "text/run_exit.h"
+#include "files/fatal.h"
+#include "files/file_system.h"
+#include "files/line_file.h"
+#include "files/run_exit.h"
 
 namespace {
 

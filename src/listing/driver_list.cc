@@ -1,8 +1,8 @@
 #include "listing/driver_list.h"
 
-#include "text/aside_file.h"
+#include "files/aside_file.h"
 #include "text/folder_name.h"
-#include "text/line_file.h"
+#include "files/line_file.h"
 
 void WriteDriversListFile(const ListingIndex& listing, const Str255& file_name) {
   // Written aside and moved in whole, under the name as Windows takes it.

@@ -1,6 +1,6 @@
 #include "listing/listing_index.h"
 
-#include "text/run_exit.h"
+#include "files/run_exit.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "text/line_file.h"
+#include "files/line_file.h"
 #include "text/text_hash.h"
 #include "text/str255.h"
 #include "text/utf8.h"

@@ -13,7 +13,7 @@
 
 #include "platform/platform-posix.h"
 #include "testing/posix_test_support.h"
-#include "text/line_file.h"
+#include "files/line_file.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "text/ascii_case.h"
-#include "text/line_file.h"
+#include "files/line_file.h"
 
 namespace {
 

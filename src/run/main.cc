@@ -3,8 +3,8 @@
 #include "platform/platform.h"
 #include "run/own_window.h"
 #include "run/run.h"
-#include "text/fatal.h"
-#include "text/run_exit.h"
+#include "files/fatal.h"
+#include "files/run_exit.h"
 
 // Builds with AddressSanitizer look for leaks when a run reaches its end:
 // ExitProcess skips the exit handlers in which the leak checker would run.

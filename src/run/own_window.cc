@@ -1,6 +1,6 @@
 #include "run/own_window.h"
 
-#include "text/run_exit.h"
+#include "files/run_exit.h"
 
 bool WindowIsItsOwn(const ConsoleFacts& facts) {
   return facts.process_count == 1 && facts.output == platform::OutputKind::kConsole && facts.interactive_session;

@@ -14,8 +14,8 @@
 #include "sublist/batch.h"
 #include "sublist/sublist_writer.h"
 #include "text/ascii_case.h"
-#include "text/fatal.h"
-#include "text/line_file.h"
+#include "files/fatal.h"
+#include "files/line_file.h"
 
 RunState Run;
 

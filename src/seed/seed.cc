@@ -4,8 +4,8 @@
 
 #include "sublist/batch.h"
 #include "sublist/name_sublist.h"
-#include "text/aside_file.h"
-#include "text/line_file.h"
+#include "files/aside_file.h"
+#include "files/line_file.h"
 
 namespace {
 

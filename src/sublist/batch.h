@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "sublist/sublist_writer.h"
-#include "text/line_file.h"
+#include "files/line_file.h"
 
 inline constexpr std::string_view kJobListName = "Mame Sublists Job List.tra";
 

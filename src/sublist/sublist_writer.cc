@@ -5,10 +5,10 @@
 
 #include "platform/platform.h"
 #include "text/ascii_case.h"
-#include "text/aside_file.h"
-#include "text/fatal.h"
+#include "files/aside_file.h"
+#include "files/fatal.h"
 #include "text/folder_name.h"
-#include "text/line_file.h"
+#include "files/line_file.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "listing/listing_index.h"
 #include "sublist/name_sublist.h"
-#include "text/line_file.h"
+#include "files/line_file.h"
 #include "text/str255.h"
 #include "text/text_hash.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "text/line_file.h"
+#include "files/line_file.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The fatal report ends the process, so each case runs in a forked child
 // whose standard output comes back through a pipe.
-#include "text/fatal.h"
+#include "files/fatal.h"
 
 #include <gtest/gtest.h>
 #include <stdio.h>
@@ -15,8 +15,8 @@
 #include <string>
 
 #include "testing/posix_test_support.h"
-#include "text/line_file.h"
-#include "text/run_exit.h"
+#include "files/line_file.h"
+#include "files/run_exit.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 // final name in one step: until then an older file of that name keeps every
 // byte, after it the new one is complete. The file aside is one of the run's
 // temporary files (run_exit.h), so every end of the run removes it.
-#ifndef VELKORAN_TEXT_ASIDE_FILE_H_
-#define VELKORAN_TEXT_ASIDE_FILE_H_
+#ifndef VELKORAN_FILES_ASIDE_FILE_H_
+#define VELKORAN_FILES_ASIDE_FILE_H_
 
 #include <cstddef>
 #include <string_view>
 
-#include "text/line_file.h"
+#include "files/line_file.h"
 #include "text/str255.h"
 
 // The name of a file aside: "velkoran-", six capitals or digits, ".tmp".
@@ -35,4 +35,4 @@ enum class ExistingFile { kReplace, kKeep };
 // with the fatal report, the file aside removed.
 bool MoveAsideIn(LineFile& file, const Str255& final_name, ExistingFile existing);
 
-#endif  // VELKORAN_TEXT_ASIDE_FILE_H_
+#endif  // VELKORAN_FILES_ASIDE_FILE_H_

@@ -1,7 +1,7 @@
 // The one way a failed file operation, or a failed allocation, ends a run:
 // a report on standard output and exit status 217, with nothing cleaned up.
-#ifndef VELKORAN_TEXT_FATAL_H_
-#define VELKORAN_TEXT_FATAL_H_
+#ifndef VELKORAN_FILES_FATAL_H_
+#define VELKORAN_FILES_FATAL_H_
 
 #include "platform/platform.h"
 #include "text/str255.h"
@@ -19,4 +19,4 @@ Str255 FailureMessage(const platform::IoResult& failure);
 // The lines of a run that Ctrl+C ended.
 void WriteInterruptedMessage();
 
-#endif  // VELKORAN_TEXT_FATAL_H_
+#endif  // VELKORAN_FILES_FATAL_H_

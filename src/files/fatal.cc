@@ -1,10 +1,10 @@
-#include "text/fatal.h"
+#include "files/fatal.h"
 
 #include <cstdint>
 
+#include "files/line_file.h"
+#include "files/run_exit.h"
 #include "platform/console_session.h"
-#include "text/line_file.h"
-#include "text/run_exit.h"
 
 namespace {
 

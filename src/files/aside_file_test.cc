@@ -1,6 +1,6 @@
 #ifndef _WIN32
 
-#include "text/aside_file.h"
+#include "files/aside_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "text/aside_file.h"
+#include "files/aside_file.h"
 
 #include <cstdint>
 
 #include "platform/platform.h"
-#include "text/fatal.h"
-#include "text/run_exit.h"
+#include "files/fatal.h"
+#include "files/run_exit.h"
 
 namespace {
 

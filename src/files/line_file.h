@@ -3,8 +3,8 @@
 // a line would begin ends the file. Every operation but TryOpenForReading
 // ends the run with the fatal report when it fails, and OpenIfThere and
 // TryOpenUserFile when it fails for another reason than a missing file.
-#ifndef VELKORAN_TEXT_LINE_FILE_H_
-#define VELKORAN_TEXT_LINE_FILE_H_
+#ifndef VELKORAN_FILES_LINE_FILE_H_
+#define VELKORAN_FILES_LINE_FILE_H_
 
 #include <cstddef>
 #include <initializer_list>
@@ -76,4 +76,4 @@ void WriteConsoleLines(std::initializer_list<Str255> lines);
 // shape of the tool's console messages.
 void WriteMessage(const Str255& spanish, const Str255& english);
 
-#endif  // VELKORAN_TEXT_LINE_FILE_H_
+#endif  // VELKORAN_FILES_LINE_FILE_H_

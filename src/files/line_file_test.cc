@@ -1,4 +1,4 @@
-#include "text/line_file.h"
+#include "files/line_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "text/run_exit.h"
+#include "files/run_exit.h"
 
 #include <iterator>
 #include <string>

@@ -2,10 +2,10 @@
 // are removed, then, when the tool's console window is its own and would
 // close at once, a prompt asks for one key press, and the process ends with
 // the exit status.
-#ifndef VELKORAN_TEXT_RUN_EXIT_H_
-#define VELKORAN_TEXT_RUN_EXIT_H_
+#ifndef VELKORAN_FILES_RUN_EXIT_H_
+#define VELKORAN_FILES_RUN_EXIT_H_
 
-#include "text/line_file.h"
+#include "files/line_file.h"
 #include "text/str255.h"
 
 // Whether ExitRun asks for a key press first; off until set.
@@ -29,4 +29,4 @@ bool IsRunTemporary(const Str255& name);
 // wait, when the key wait is on; then the process ends with `status`.
 [[noreturn]] void ExitRun(int status);
 
-#endif  // VELKORAN_TEXT_RUN_EXIT_H_
+#endif  // VELKORAN_FILES_RUN_EXIT_H_

@@ -1,12 +1,12 @@
-#include "text/line_file.h"
+#include "files/line_file.h"
 
 #include <cstring>
 #include <string>
 
 #include "text/encoding.h"
 #include "platform/console_session.h"
-#include "text/fatal.h"
-#include "text/run_exit.h"
+#include "files/fatal.h"
+#include "files/run_exit.h"
 #include "text/utf8.h"
 
 namespace {
