@@ -57,6 +57,19 @@ TEST_F(AsideFileTest, WrittenBesideItsNameAndMovedIn) {
   EXPECT_EQ(Get("sub/other.txt"), "default\r\n");
 }
 
+TEST_F(AsideFileTest, MovedInReplacesALongerFileWhole) {
+  Put("old.txt", "an older and much longer content\r\n");
+  const Str255 final_name(dir_ + "\\old.txt");
+  LineFile file;
+  CreateAside(file, final_name);
+  WriteLine(file, "new");
+  EXPECT_TRUE(MoveAsideIn(file, final_name, ExistingFile::kReplace));
+  EXPECT_EQ(Get("old.txt"), "new\r\n");
+  CreateAside(file, final_name);
+  EXPECT_TRUE(MoveAsideIn(file, final_name, ExistingFile::kReplace));
+  EXPECT_EQ(Get("old.txt"), "");
+}
+
 TEST(AsideNameFits, LeavesRoomForTheNameAside) {
   const std::string folder(255 - kAsideNameSize - 1, 'd');
   EXPECT_TRUE(AsideNameFits(Str255(folder + "\\" + "a-long-final-name.lst")));

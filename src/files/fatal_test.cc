@@ -2,6 +2,7 @@
 // whose standard output comes back through a pipe.
 #include "files/fatal.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <sys/resource.h>
@@ -14,9 +15,10 @@
 #include <regex>
 #include <string>
 
-#include "testing/posix_test_support.h"
+#include "files/aside_file.h"
 #include "files/line_file.h"
 #include "files/run_exit.h"
+#include "testing/posix_test_support.h"
 
 namespace {
 
@@ -64,6 +66,22 @@ void ExpectReport(const ChildResult& result, const std::string& message, const s
 
 using testing_support::Holder;
 
+// Writes `final_name` aside and moves it in over whatever stands there.
+void ReplaceWhole(const Str255& final_name) {
+  LineFile file;
+  CreateAside(file, final_name);
+  WriteLine(file, "new");
+  MoveAsideIn(file, final_name, ExistingFile::kReplace);
+}
+
+// `name`, made new and open for writing.
+void CreateNewFile(LineFile& file, const Str255& name) {
+  platform::FileHandle handle;
+  const platform::IoResult created = platform::CreateNew(name, &handle);
+  if (!created.ok()) FatalError(created);
+  AttachForWriting(file, name, handle);
+}
+
 class FatalTest : public testing_support::ScratchDirTest {
  protected:
   FatalTest() : ScratchDirTest("fatal") {}
@@ -77,6 +95,8 @@ TEST_F(FatalTest, FailedFileOperationsEndTheRunWithTheirMessage) {
   const Str255 in_missing_folder(Path("nofolder/file.txt"));
   const Str255 readonly(Path("readonly.txt"));
   const Str255 folder(dir_);
+  std::filesystem::create_directory(Path("sub"));
+  const Str255 subfolder(Path("sub"));
 
   struct Case {
     const char* what;
@@ -86,13 +106,13 @@ TEST_F(FatalTest, FailedFileOperationsEndTheRunWithTheirMessage) {
   const Case cases[] = {
       {"open a missing file", [&] { LineFile f; OpenForReading(f, missing); }, "File not found"},
       {"open in a missing folder", [&] { LineFile f; OpenForReading(f, in_missing_folder); }, "Invalid filename"},
-      {"create in a missing folder", [&] { LineFile f; CreateForWriting(f, in_missing_folder); }, "Invalid filename"},
+      {"create in a missing folder", [&] { LineFile f; CreateAside(f, in_missing_folder); }, "Invalid filename"},
       {"open a directory", [&] { LineFile f; OpenForReading(f, folder); }, "Access denied"},
-      {"create over a directory", [&] { LineFile f; CreateForWriting(f, folder); }, "Access denied"},
-      {"create over a read-only file", [&] { LineFile f; CreateForWriting(f, readonly); }, "Access denied"},
+      {"replace a directory", [&] { ReplaceWhole(subfolder); }, "Access denied"},
+      {"replace a read-only file", [&] { ReplaceWhole(readonly); }, "Access denied"},
       {"write to a full device, seen at close", [&] {
          LineFile f;
-         CreateForWriting(f, "/dev/full");
+         AttachForWriting(f, "/dev/full", platform::FileHandle{open("/dev/full", O_WRONLY | O_CLOEXEC)});
          WriteLine(f, "x");
          CloseFile(f);
        }, "Disk Full"},
@@ -102,16 +122,18 @@ TEST_F(FatalTest, FailedFileOperationsEndTheRunWithTheirMessage) {
     ExpectReport(RunInChild(c.operation), c.message);
   }
   EXPECT_EQ(Get("readonly.txt"), "kept\r\n");
+  EXPECT_TRUE(std::filesystem::is_directory(Path("sub")));
 }
 
 TEST_F(FatalTest, TooManyOpenFiles) {
-  const Str255 base(Path("f"));
+  Put("f", "x\r\n");
+  const Str255 name(Path("f"));
   const ChildResult result = RunInChild([&] {
     const rlimit limit{32, 32};
     setrlimit(RLIMIT_NOFILE, &limit);
     for (int i = 0; i < 64; ++i) {
       LineFile* file = new LineFile;  // kept open on purpose
-      CreateForWriting(*file, base + std::to_string(i));
+      OpenForReading(*file, name);
     }
   });
   ExpectReport(result, "Too many open files");
@@ -124,10 +146,9 @@ TEST_F(FatalTest, AFileHeldByAnotherProcessIsDenied) {
     Holder holder(Path("held.txt"));
     ASSERT_TRUE(holder.held());
     ExpectReport(RunInChild([&] { LineFile f; OpenForReading(f, held); }), "Access denied");
-    ExpectReport(RunInChild([&] { LineFile f; CreateForWriting(f, held); }), "Access denied");
-    const ChildResult probed = RunInChild([&] { LineFile f; _exit(TryOpenForReading(f, held) ? 1 : 0); });
-    EXPECT_EQ(probed.status, 0);
-    EXPECT_EQ(probed.out, "");
+    ExpectReport(RunInChild([&] { ReplaceWhole(held); }), "Access denied");
+    // Something there that cannot be read is no missing file.
+    ExpectReport(RunInChild([&] { LineFile f; OpenIfThere(f, held); }), "Access denied");
   }
   EXPECT_EQ(Get("held.txt"), "held content\r\n");
 }
@@ -137,10 +158,9 @@ TEST_F(FatalTest, ConsoleLinesComeFirstAndBufferedFileTextIsLost) {
   const Str255 missing(Path("missing.txt"));
   const ChildResult result = RunInChild([&] {
     LineFile file;
-    CreateForWriting(file, out);
+    CreateNewFile(file, out);
     WriteLine(file, "never written");
-    WriteText(Console(), "piece ");
-    WriteLine(Console(), "line");
+    WriteLine(Console(), "piece line");
     LineFile other;
     OpenForReading(other, missing);
   });

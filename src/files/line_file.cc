@@ -108,8 +108,6 @@ void OpenForReading(LineFile& file, const Str255& name) {
   if (!result.ok()) FatalError(result);
 }
 
-bool TryOpenForReading(LineFile& file, const Str255& name) { return Open(file, name).ok(); }
-
 bool OpenIfThere(LineFile& file, const Str255& name) {
   const platform::IoResult result = Open(file, name);
   if (result.ok()) return true;
@@ -133,13 +131,6 @@ bool TryOpenUserFile(LineFile& file, const Str255& name) {
   file.filled = text.size();
   file.drained = true;
   return true;
-}
-
-void CreateForWriting(LineFile& file, const Str255& name) {
-  platform::FileHandle handle;
-  const platform::IoResult result = platform::CreateForWriting(name, &handle);
-  if (!result.ok()) FatalError(result);
-  Attach(file, name, handle, LineFile::State::kWriting);
 }
 
 void AttachForWriting(LineFile& file, const Str255& name, platform::FileHandle handle) {
@@ -196,12 +187,6 @@ std::string_view ReadLineView(LineFile& file, Str255& held) {
 bool AtEndOfFile(LineFile& file) {
   CheckState(file, LineFile::State::kReading);
   return !Refill(file) || file.buffer[file.position] == kEndOfFileMark;
-}
-
-void WriteText(LineFile& file, const Str255& text) {
-  CheckState(file, LineFile::State::kWriting);
-  Put(file, text.data(), text.size());
-  if (file.console) Flush(file);
 }
 
 void WriteLine(LineFile& file, const Str255& text) {

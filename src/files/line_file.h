@@ -1,8 +1,8 @@
 // Files handled as lines, the console included. Lines written end in CR LF;
 // lines read end at CR, LF or CR LF, keep at most 255 bytes, and a 0x1A where
-// a line would begin ends the file. Every operation but TryOpenForReading
-// ends the run with the fatal report when it fails, and OpenIfThere and
-// TryOpenUserFile when it fails for another reason than a missing file.
+// a line would begin ends the file. Every operation ends the run with the
+// fatal report when it fails, OpenIfThere and TryOpenUserFile when it fails
+// for another reason than a missing file.
 #ifndef VELKORAN_FILES_LINE_FILE_H_
 #define VELKORAN_FILES_LINE_FILE_H_
 
@@ -19,7 +19,7 @@ struct LineFile {
 
   Str255 name;
   State state = State::kClosed;
-  bool console = false;  // written out at every line end and every WriteText
+  bool console = false;  // written out at every line end
   bool window = false;   // the console is a console window, which takes letters
   platform::FileHandle handle;
   // Allocated on first open unless set before; left uninitialized: bytes are
@@ -32,7 +32,6 @@ struct LineFile {
 };
 
 void OpenForReading(LineFile& file, const Str255& name);
-bool TryOpenForReading(LineFile& file, const Str255& name);
 // Opens a file that may be missing: false, with nothing printed, when
 // nothing of that name is there. Any other failure (a file held by another
 // program, access refused, a read error) is something there that cannot be
@@ -42,7 +41,6 @@ bool OpenIfThere(LineFile& file, const Str255& name);
 // decoded into UTF-8 at once (DecodeUserText, with the system's ANSI code
 // page), and the lines are read from that. A failure to read is fatal.
 bool TryOpenUserFile(LineFile& file, const Str255& name);
-void CreateForWriting(LineFile& file, const Str255& name);
 // Makes `file` the line file of `handle`, a file just created as `name` and
 // open for writing.
 void AttachForWriting(LineFile& file, const Str255& name, platform::FileHandle handle);
@@ -52,7 +50,6 @@ Str255 ReadLine(LineFile& file);
 // lasts until the file is read again.
 std::string_view ReadLineView(LineFile& file, Str255& held);
 bool AtEndOfFile(LineFile& file);
-void WriteText(LineFile& file, const Str255& text);
 void WriteLine(LineFile& file, const Str255& text);
 // Writes lines kept as they were read: every one ends in CR LF and holds at
 // most 255 bytes before it, as ReadLine gives them.

@@ -18,6 +18,12 @@ class LineFileTest : public testing_support::ScratchDirTest {
   LineFileTest() : ScratchDirTest("linefile") {}
 
   Str255 Name(const std::string& name) const { return Str255(Path(name)); }
+  // A file made new and open for writing, as every file the tool writes.
+  static void CreateNewFile(LineFile& file, const Str255& name) {
+    platform::FileHandle handle;
+    ASSERT_TRUE(platform::CreateNew(name, &handle).ok()) << name.view();
+    AttachForWriting(file, name, handle);
+  }
 
   // The lines a reading loop that tests AtEndOfFile before each ReadLine
   // gets from `bytes`, through a buffer of `buffer_size` bytes (0: the
@@ -140,13 +146,12 @@ TEST_F(LineFileTest, FirstLineCanBeReadBeforeAnyEndTest) {
 
 TEST_F(LineFileTest, WritesLinesEndedByCrLf) {
   LineFile file;
-  CreateForWriting(file, Name("out.txt"));
+  CreateNewFile(file, Name("out.txt"));
   WriteLine(file, "x");
   WriteLine(file, "");
-  // A line built from pieces is not cut at 255 bytes.
-  WriteText(file, "Mame Driver: ");
-  WriteText(file, Str255(std::string(250, 'd')));
-  WriteLine(file, ".c");
+  // Lines built whole before they are written (a sublist's header) are not
+  // cut at 255 bytes.
+  WriteEndedLines(file, "Mame Driver: " + std::string(250, 'd') + ".c\r\n");
   WriteLine(file, "\xA0\xA1\xA2\x1A");
   CloseFile(file);
   EXPECT_EQ(Get("out.txt"), "x\r\n\r\nMame Driver: " + std::string(250, 'd') + ".c\r\n\xA0\xA1\xA2\x1A\r\n");
@@ -155,7 +160,7 @@ TEST_F(LineFileTest, WritesLinesEndedByCrLf) {
 TEST_F(LineFileTest, WritesMoreThanTheBuffer) {
   std::string expected;
   LineFile file;
-  CreateForWriting(file, Name("big.txt"));
+  CreateNewFile(file, Name("big.txt"));
   for (int i = 0; expected.size() < 3 * kBuffer; ++i) {
     const Str255 line(std::string(static_cast<std::size_t>(i % 251), static_cast<char>('a' + i % 26)));
     WriteLine(file, line);
@@ -165,60 +170,46 @@ TEST_F(LineFileTest, WritesMoreThanTheBuffer) {
   EXPECT_EQ(Get("big.txt"), expected);
 }
 
-TEST_F(LineFileTest, CreateForWritingEmptiesAnExistingFile) {
-  Put("old.txt", "an older and much longer content\r\n");
-  LineFile file;
-  CreateForWriting(file, Name("old.txt"));
-  WriteLine(file, "new");
-  CloseFile(file);
-  EXPECT_EQ(Get("old.txt"), "new\r\n");
-
-  CreateForWriting(file, Name("old.txt"));
-  CloseFile(file);
-  EXPECT_EQ(Get("old.txt"), "");
-}
-
 TEST_F(LineFileTest, BackslashNamesADirectory) {
   std::filesystem::create_directory(Path("sub"));
   LineFile file;
-  CreateForWriting(file, Str255(dir_) + "\\sub\\in.txt");
+  CreateNewFile(file, Str255(dir_) + "\\sub\\in.txt");
   WriteLine(file, "deep");
   CloseFile(file);
   EXPECT_EQ(Get("sub/in.txt"), "deep\r\n");
 }
 
-TEST_F(LineFileTest, FailedTryOpenLeavesNothingBehind) {
+TEST_F(LineFileTest, FailedOpenLeavesNothingBehind) {
   LineFile file;
-  EXPECT_FALSE(TryOpenForReading(file, Name("missing.txt")));
+  EXPECT_FALSE(OpenIfThere(file, Name("missing.txt")));
   EXPECT_EQ(file.state, LineFile::State::kClosed);
   // A directory cannot be opened as a file either.
-  EXPECT_FALSE(TryOpenForReading(file, Str255(dir_)));
-
+  platform::FileHandle handle;
+  EXPECT_FALSE(platform::OpenForReading(Str255(dir_), &handle).ok());
   // The same record then works for every operation.
-  CreateForWriting(file, Name("then.txt"));
+  CreateNewFile(file, Name("then.txt"));
   WriteLine(file, "ok");
   CloseFile(file);
-  ASSERT_TRUE(TryOpenForReading(file, Name("then.txt")));
+  ASSERT_TRUE(OpenIfThere(file, Name("then.txt")));
   EXPECT_EQ(ReadLine(file).view(), "ok");
   EXPECT_TRUE(AtEndOfFile(file));
   CloseFile(file);
 }
 
-TEST_F(LineFileTest, ReadersShareAFileThatAWriterHoldsAlone) {
-  Put("held.txt", "content\r\n");
+TEST_F(LineFileTest, ReadersShareAFileAndLetItBeReplaced) {
+  Put("read.txt", "content\r\n");
+  Put("new.txt", "new\r\n");
   LineFile reader;
-  OpenForReading(reader, Name("held.txt"));
+  OpenForReading(reader, Name("read.txt"));
   LineFile other;
-  ASSERT_TRUE(TryOpenForReading(other, Name("held.txt")));
+  ASSERT_TRUE(OpenIfThere(other, Name("read.txt")));
   CloseFile(other);
-  platform::FileHandle writer;
-  EXPECT_EQ(platform::CreateForWriting(Name("held.txt"), &writer).status, platform::IoStatus::kAccessDenied);
+  // Another program may replace the file meanwhile; the reader goes on
+  // reading the file it opened.
+  EXPECT_TRUE(platform::Move(Name("new.txt"), Name("read.txt"), true).ok());
+  EXPECT_EQ(ReadLine(reader).view(), "content");
   CloseFile(reader);
-
-  LineFile writing;
-  CreateForWriting(writing, Name("held.txt"));
-  EXPECT_FALSE(TryOpenForReading(other, Name("held.txt")));
-  CloseFile(writing);
+  EXPECT_EQ(Get("read.txt"), "new\r\n");
 }
 
 TEST_F(LineFileTest, OpenIfThereIsFalseOnlyForAMissingFile) {

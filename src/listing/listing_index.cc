@@ -161,17 +161,6 @@ void ReadListingIndex(const Str255& name, ListingLayout layout, ListingIndex* in
   SetRunTemporaryFile(name, nullptr);
 }
 
-std::vector<std::string> GamesOf(const DriverGames& entry) {
-  // A game holds no CR or LF: the listing's lines were split at them.
-  std::vector<std::string> games;
-  std::string_view rest = entry.game_lines;
-  for (std::size_t end = rest.find("\r\n"); end != std::string_view::npos; end = rest.find("\r\n")) {
-    games.emplace_back(rest.substr(0, end));
-    rest.remove_prefix(end + 2);
-  }
-  return games;
-}
-
 const DriverGames* FindDriverGames(const ListingIndex& index, const Str255& driver) {
   const auto entry = index.layout == ListingLayout::kClassic
                          ? index.games_by_key.find(std::string(driver.view()) + ".c")

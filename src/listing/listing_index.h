@@ -79,9 +79,6 @@ struct DriverGames {
   std::string game_lines;
 };
 
-// The games of `entry`, in listing order.
-std::vector<std::string> GamesOf(const DriverGames& entry);
-
 struct ListingIndex {
   ListingLayout layout = ListingLayout::kClassic;
   std::unordered_map<std::string, DriverGames, TextHash, std::equal_to<>> games_by_key;

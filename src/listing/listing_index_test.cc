@@ -11,6 +11,20 @@
 namespace {
 
 using Games = std::map<std::string, std::vector<std::string>>;
+using GameLines = std::map<std::string, std::string>;
+
+// Games as a sublist's lines hold them: each followed by CR LF.
+std::string Lines(const std::vector<std::string>& games) {
+  std::string lines;
+  for (const std::string& game : games) lines += game + "\r\n";
+  return lines;
+}
+
+GameLines LinesOf(const Games& games) {
+  GameLines lines;
+  for (const auto& [key, list] : games) lines[key] = Lines(list);
+  return lines;
+}
 
 class ListingIndexTest : public testing_support::ScratchDirTest {
  protected:
@@ -22,9 +36,9 @@ class ListingIndexTest : public testing_support::ScratchDirTest {
     ReadListingIndex(Str255(Path("listing.txt")), layout, &index);
     return index;
   }
-  static Games AllGames(const ListingIndex& index) {
-    Games games;
-    for (const auto& [key, entry] : index.games_by_key) games[key] = GamesOf(entry);
+  static GameLines AllGames(const ListingIndex& index) {
+    GameLines games;
+    for (const auto& [key, entry] : index.games_by_key) games[key] = entry.game_lines;
     return games;
   }
 };
@@ -43,7 +57,7 @@ TEST_F(ListingIndexTest, ClassicGamesPerDriverFileAndDistinctDriversInOrder) {
       "empty    src/drivers/.c\r\n"
       "pacman   src/drivers/pacman.c");
   EXPECT_EQ(index.drivers, (std::vector<std::string>{"cps1", "pacman", "8080bw_d"}));
-  EXPECT_EQ(AllGames(index), (Games{{"cps1.c", {"sf2", "ffight", "sf2"}},
+  EXPECT_EQ(AllGames(index), LinesOf(Games{{"cps1.c", {"sf2", "ffight", "sf2"}},
                                     {"pacman.c", {"puckman", "pacman"}},
                                     {"8080bw_drivers.c", {"seawolf"}},
                                     {"8080bw_drivers_b.c", {"gunfight"}},
@@ -51,7 +65,7 @@ TEST_F(ListingIndexTest, ClassicGamesPerDriverFileAndDistinctDriversInOrder) {
                                     {".c", {"empty"}}}));
   const DriverGames* cps1 = FindDriverGames(index, "cps1");
   ASSERT_NE(cps1, nullptr);
-  EXPECT_EQ(GamesOf(*cps1), (std::vector<std::string>{"sf2", "ffight", "sf2"}));
+  EXPECT_EQ(cps1->game_lines, Lines({"sf2", "ffight", "sf2"}));
   // The cut name is listed, but no line gives it a game.
   EXPECT_EQ(FindDriverGames(index, "8080bw_d"), nullptr);
   EXPECT_EQ(FindDriverGames(index, "CPS1"), nullptr);
@@ -71,7 +85,7 @@ TEST_F(ListingIndexTest, AnEndMarkFirstNamesTheDriverButGivesNoGame) {
 
   const ListingIndex later = Build("sf2 src/drivers/cps1.c\r\n\x1A" "pacman src/drivers/pacman.c\r\n");
   EXPECT_EQ(later.drivers, (std::vector<std::string>{"cps1"}));
-  EXPECT_EQ(AllGames(later), (Games{{"cps1.c", {"sf2"}}}));
+  EXPECT_EQ(AllGames(later), LinesOf(Games{{"cps1.c", {"sf2"}}}));
 
   const ListingIndex empty = Build("");
   EXPECT_TRUE(empty.drivers.empty());
@@ -245,11 +259,11 @@ TEST_F(CurrentIndexTest, WholeNamesAndSharedFileNamesJoined) {
   EXPECT_EQ(index.drivers, (std::vector<std::string>{"corona", "cps1", "nes_vt369_vtunknown", "CPS1"}));
   const DriverGames* corona = FindDriverGames(index, "corona");
   ASSERT_NE(corona, nullptr);
-  EXPECT_EQ(GamesOf(*corona), (std::vector<std::string>{"coronag", "corona"}));
+  EXPECT_EQ(corona->game_lines, Lines({"coronag", "corona"}));
   EXPECT_EQ(corona->file_name, "corona.cpp");
   const DriverGames* cps1 = FindDriverGames(index, "cps1");
   ASSERT_NE(cps1, nullptr);
-  EXPECT_EQ(GamesOf(*cps1), (std::vector<std::string>{"sf2", "sf2"}));
+  EXPECT_EQ(cps1->game_lines, Lines({"sf2", "sf2"}));
   ASSERT_NE(FindDriverGames(index, "nes_vt369_vtunknown"), nullptr);
   EXPECT_EQ(FindDriverGames(index, "cps1.cpp"), nullptr);
 }
@@ -302,16 +316,16 @@ TEST_F(CurrentIndexTest, OnlyTheMachinesBeforeTheDevicesGiveGames) {
     ListingIndex index;
     ReadListingIndex(Str255(Path("listing.txt")), ListingLayout::kCurrent, &index);
     EXPECT_EQ(index.drivers, c.drivers);
-    Games games;
-    for (const auto& [key, entry] : index.games_by_key) games[key] = GamesOf(entry);
-    EXPECT_EQ(games, c.games);
+    GameLines games;
+    for (const auto& [key, entry] : index.games_by_key) games[key] = entry.game_lines;
+    EXPECT_EQ(games, LinesOf(c.games));
   }
   // The classic layout knows no devices: its lines are read in any order.
   Put("listing.txt", "sf2 src/drivers/cps1.c\nz80 devices/cpu/z80/z80.cpp\nffight src/drivers/cps1.c\n");
   ListingIndex classic;
   ReadListingIndex(Str255(Path("listing.txt")), ListingLayout::kClassic, &classic);
   ASSERT_NE(FindDriverGames(classic, "cps1"), nullptr);
-  EXPECT_EQ(GamesOf(*FindDriverGames(classic, "cps1")), (std::vector<std::string>{"sf2", "ffight"}));
+  EXPECT_EQ(FindDriverGames(classic, "cps1")->game_lines, Lines({"sf2", "ffight"}));
 }
 
 }  // namespace

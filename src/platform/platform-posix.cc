@@ -173,44 +173,6 @@ IoResult CreateNew(const Str255& name, FileHandle* file) {
   return {};
 }
 
-IoResult CreateForWriting(const Str255& name, FileHandle* file) {
-  const std::string native = NativeName(name);
-  if (const int fault = InjectedFault("create", native)) return FromErrno(fault, native);
-  // A file made here is empty and writable: it only needs the lock.
-  const int created = open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (created >= 0) {
-    const IoResult locked = LockOrClose(created, native);
-    if (locked.ok()) file->value = created;
-    return locked;
-  }
-  if (errno != EEXIST) return FromErrno(errno, native);
-  // Not truncated on open: a file that another process holds, or that is
-  // read-only (which root could open all the same), stays whole.
-  const int fd = open(native.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return FromErrno(errno, native);
-  const IoResult locked = LockOrClose(fd, native);
-  if (!locked.ok()) return locked;
-  struct stat opened;
-  if (fstat(fd, &opened) != 0) {
-    const int error = errno;
-    close(fd);
-    return FromErrno(error, native);
-  }
-  if (IsReadOnly(opened)) {
-    close(fd);
-    return {IoStatus::kAccessDenied, 0};
-  }
-  // Only a regular file can be emptied; a device such as /dev/null is
-  // written as it is, and a file that is empty already is left alone.
-  if (S_ISREG(opened.st_mode) && opened.st_size != 0 && ftruncate(fd, 0) != 0) {
-    const int error = errno;
-    close(fd);
-    return FromErrno(error, native);
-  }
-  file->value = fd;
-  return {};
-}
-
 // The name a handle goes by in the fault log.
 std::string HandleName(FileHandle file) {
   return file.value == STDOUT_FILENO ? std::string("stdout") : "fd" + std::to_string(file.value);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <signal.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,7 +38,7 @@ class PosixSeamTest : public testing_support::ScratchDirTest {
 TEST_F(PosixSeamTest, BackslashesSeparateDirectories) {
   MakeDir("a");
   platform::FileHandle file;
-  ASSERT_TRUE(platform::CreateForWriting(Name("a/b.txt"), &file).ok());
+  ASSERT_TRUE(platform::CreateNew(Name("a/b.txt"), &file).ok());
   ASSERT_TRUE(platform::Write(file, "hi", 2).ok());
   ASSERT_TRUE(platform::Close(file).ok());
   EXPECT_EQ(Get("a/b.txt"), "hi");
@@ -155,8 +157,11 @@ TEST_F(PosixSeamTest, AReaderLetsTheFileBeReplacedOrRemoved) {
   platform::FileHandle other_reader;
   ASSERT_TRUE(platform::OpenForReading(Name("read.txt"), &reader).ok());
   ASSERT_TRUE(platform::OpenForReading(Name("gone.txt"), &other_reader).ok());
-  platform::FileHandle writer;
-  EXPECT_EQ(platform::CreateForWriting(Name("read.txt"), &writer).status, platform::IoStatus::kAccessDenied);
+  // A writer's exclusive hold, as the seam takes one, is kept out.
+  const int writer = open(Path("read.txt").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  EXPECT_NE(flock(writer, LOCK_EX | LOCK_NB), 0);
+  close(writer);
   EXPECT_TRUE(platform::Move(Name("new.txt"), Name("read.txt"), true).ok());
   EXPECT_TRUE(platform::Remove(Name("gone.txt")).ok());
   EXPECT_EQ(Get("read.txt"), "new");
@@ -228,7 +233,9 @@ TEST_F(PosixSeamTest, RunChildAndWaitHandsOverTheCommandLine) {
   MakeDir("cwd");
 
   LineFile open_file;
-  CreateForWriting(open_file, Name("open.txt"));
+  platform::FileHandle open_handle;
+  ASSERT_TRUE(platform::CreateNew(Name("open.txt"), &open_handle).ok());
+  AttachForWriting(open_file, Name("open.txt"), open_handle);
   const std::string fd = std::to_string(open_file.handle.value);
   setenv("VELKORAN_FD", fd.c_str(), 1);
   setenv("VELKORAN_PROBE", "a b=c", 1);

@@ -247,10 +247,6 @@ IoResult CreateNew(const Str255& name, FileHandle* file) {
   return Open(name, GENERIC_WRITE, 0, CREATE_NEW, file);
 }
 
-IoResult CreateForWriting(const Str255& name, FileHandle* file) {
-  return Open(name, GENERIC_WRITE, 0, CREATE_ALWAYS, file);
-}
-
 IoResult Read(FileHandle file, void* buffer, std::size_t size, std::size_t* got) {
   *got = 0;
   if (IsUnopened(file)) return FromErrorCode(ERROR_INVALID_HANDLE);

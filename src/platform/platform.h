@@ -63,9 +63,6 @@ IoResult OpenToReadAndDiscard(const Str255& name, FileHandle* file);
 // the way to it, is not there. Any other failure means that something is
 // there which could not be opened.
 bool NothingThere(const IoResult& failure);
-// Creates a file, or empties an existing one, for exclusive writing. A file
-// held by another process is left untouched and gives kAccessDenied.
-IoResult CreateForWriting(const Str255& name, FileHandle* file);
 // Creates a file that must be new, for exclusive writing: kFileExists when
 // an entry of that name is there already, which stays untouched. Two
 // processes never both create the same name.

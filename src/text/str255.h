@@ -66,8 +66,6 @@ class BoundedText {
   constexpr BoundedText& operator+=(const BoundedText<M>& text) { return Append(text.view()); }
 
   constexpr void Clear() { length_ = 0; }
-  // Keeps the first `n` bytes (no effect when the text is shorter).
-  constexpr void Truncate(std::size_t n) { length_ = std::min(length_, n); }
   // Drops the first byte, or the last one; the text must not be empty.
   constexpr void DropFirst() {
     for (std::size_t i = 1; i < length_; ++i) bytes_[i - 1] = bytes_[i];

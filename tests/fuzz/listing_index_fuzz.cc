@@ -77,6 +77,13 @@ bool Matches(const fuzz::ModelLine& line, const std::string& driver, ListingLayo
   return layout == ListingLayout::kClassic ? line.key == driver + ".c" : line.driver == driver;
 }
 
+// Games as a sublist's lines hold them: each followed by CR LF.
+std::string LinesOf(const std::vector<std::string>& games) {
+  std::string lines;
+  for (const std::string& game : games) lines += game + "\r\n";
+  return lines;
+}
+
 void CheckGames(const ListingIndex& index, const Rescan& rescan, const std::string& driver) {
   std::vector<std::string> games;
   std::string file_name;
@@ -90,7 +97,7 @@ void CheckGames(const ListingIndex& index, const Rescan& rescan, const std::stri
     FUZZ_CHECK(found == nullptr);
     return;
   }
-  FUZZ_CHECK(found != nullptr && GamesOf(*found) == games && found->file_name == file_name);
+  FUZZ_CHECK(found != nullptr && found->game_lines == LinesOf(games) && found->file_name == file_name);
 }
 
 }  // namespace
@@ -129,21 +136,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const fuzz::ModelLine& line : rescan.lines) game_lines += line.has_game ? 1 : 0;
   std::size_t indexed = 0;
   for (const auto& [key, entry] : index.games_by_key) {
-    const std::vector<std::string> listed = GamesOf(entry);
-    FUZZ_CHECK(!listed.empty() && key.size() <= fuzz::kLineLimit && entry.file_name.size() <= fuzz::kLineLimit);
-    // The sublist's lines exactly: every game followed by CR LF.
-    std::string lines;
-    for (const std::string& game : listed) {
-      FUZZ_CHECK(game.size() <= fuzz::kLineLimit);
-      lines += game + "\r\n";
-    }
-    FUZZ_CHECK(lines == entry.game_lines);
+    FUZZ_CHECK(!entry.game_lines.empty() && key.size() <= fuzz::kLineLimit && entry.file_name.size() <= fuzz::kLineLimit);
+    // The sublist's lines exactly: every game of the key followed by CR LF.
     std::vector<std::string> games;
     for (const fuzz::ModelLine& line : rescan.lines) {
       if (line.has_game && line.key == key) games.push_back(line.game);
     }
-    FUZZ_CHECK(listed == games);
-    indexed += listed.size();
+    for (const std::string& game : games) FUZZ_CHECK(game.size() <= fuzz::kLineLimit);
+    FUZZ_CHECK(entry.game_lines == LinesOf(games));
+    indexed += games.size();
   }
   FUZZ_CHECK(indexed == game_lines);
 

@@ -30,14 +30,14 @@ int wmain(int argc, wchar_t** argv) {
 
   const Str255 made = "カプコン ñ.txt";
   platform::FileHandle file;
-  if (!platform::CreateForWriting(made, &file).ok() || !platform::Write(file, "x", 1).ok() ||
+  if (!platform::CreateNew(made, &file).ok() || !platform::Write(file, "x", 1).ok() ||
       !platform::Close(file).ok()) {
     return 3;
   }
   Say(std::string("made, found: ") + YesNo(platform::EntryExists(made)));
   Say(std::string("renamed: ") + YesNo(platform::Move(made, "Ωμέγα.txt", false).ok()));
   Say(std::string("old name found: ") + YesNo(platform::EntryExists(made)));
-  if (!platform::CreateForWriting("caf\xE9.txt", &file).ok() || !platform::Close(file).ok()) return 4;
+  if (!platform::CreateNew("caf\xE9.txt", &file).ok() || !platform::Close(file).ok()) return 4;
   Say(std::string("ANSI name found as UTF-8: ") + YesNo(platform::EntryExists("café.txt")));
   Say(std::string("deleted: ") + YesNo(platform::Remove("café.txt").ok()));
 
