@@ -169,6 +169,23 @@ TEST_F(FatalTest, ConsoleLinesComeFirstAndBufferedFileTextIsLost) {
   EXPECT_EQ(Get("out.txt"), "");
 }
 
+TEST_F(FatalTest, TheRunsEndRemovesEveryTemporaryFileHoweverMany) {
+  constexpr int kCount = 9;
+  for (int i = 0; i < kCount; ++i) Put("t" + std::to_string(i), "x\r\n");
+  const ChildResult result = RunInChild([&] {
+    for (int i = 0; i < kCount; ++i) AddRunTemporary(Str255(Path("t" + std::to_string(i))));
+    // One still open, as when the run ends in the middle of reading it.
+    LineFile open;
+    OpenForReading(open, Str255(Path("t7")));
+    SetRunTemporaryFile(Str255(Path("t7")), &open);
+    DropRunTemporary(Str255(Path("t3")));
+    ExitRun(5);
+  });
+  EXPECT_EQ(result.status, 5);
+  EXPECT_EQ(result.out, "");
+  for (int i = 0; i < kCount; ++i) EXPECT_EQ(std::filesystem::exists(Path("t" + std::to_string(i))), i == 3) << i;
+}
+
 TEST(FailureMessage, UnknownFailuresShowTheirNumber) {
   using platform::IoStatus;
   EXPECT_EQ(FailureMessage({IoStatus::kOther, 5}), "Unknown Run-Time error : 005");

@@ -210,6 +210,12 @@ void CloseFile(LineFile& file) {
   if (!result.ok()) FatalError(result);
 }
 
+void AbandonFile(LineFile& file) {
+  if (file.state == LineFile::State::kClosed) return;
+  file.state = LineFile::State::kClosed;
+  (void)platform::Close(file.handle);
+}
+
 void WriteConsoleLines(std::initializer_list<Str255> lines) {
   LineFile& console = Console();
   CheckState(console, LineFile::State::kWriting);

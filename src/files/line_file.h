@@ -55,6 +55,9 @@ void WriteLine(LineFile& file, const Str255& text);
 // most 255 bytes before it, as ReadLine gives them.
 void WriteEndedLines(LineFile& file, std::string_view lines);
 void CloseFile(LineFile& file);
+// Closes a file, if open, as the run ends: what it holds unwritten is lost,
+// and a failure is not reported, for the run is ending already.
+void AbandonFile(LineFile& file);
 
 // Standard output, open for writing for the whole run. Its lines are UTF-8
 // and go out as the console takes them: a console window gets the letters

@@ -1,8 +1,8 @@
 #include "files/run_exit.h"
 
-#include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/console_session.h"
 #include "platform/platform.h"
@@ -17,13 +17,12 @@ struct RunTemporary {
 };
 
 // Few at any time: the internal list, and the sublist in hand.
-RunTemporary temporaries[4];
-int temporary_count = 0;
+std::vector<RunTemporary> temporaries;
 
 // The registered temporary of that name, or nullptr.
 RunTemporary* FindRunTemporary(const Str255& name) {
-  for (int i = 0; i < temporary_count; ++i) {
-    if (temporaries[i].name == name) return &temporaries[i];
+  for (RunTemporary& temporary : temporaries) {
+    if (temporary.name == name) return &temporary;
   }
   return nullptr;
 }
@@ -37,8 +36,7 @@ void AddRunTemporary(const Str255& name, LineFile* file) {
     known->file = file;
     return;
   }
-  if (temporary_count == static_cast<int>(std::size(temporaries))) return;
-  temporaries[temporary_count++] = {name, file};
+  temporaries.push_back({name, file});
 }
 
 void SetRunTemporaryFile(const Str255& name, LineFile* file) {
@@ -46,7 +44,10 @@ void SetRunTemporaryFile(const Str255& name, LineFile* file) {
 }
 
 void DropRunTemporary(const Str255& name) {
-  if (RunTemporary* known = FindRunTemporary(name)) *known = temporaries[--temporary_count];
+  if (RunTemporary* known = FindRunTemporary(name)) {
+    *known = temporaries.back();
+    temporaries.pop_back();
+  }
 }
 
 bool IsRunTemporary(const Str255& name) { return FindRunTemporary(name) != nullptr; }
@@ -54,12 +55,10 @@ bool IsRunTemporary(const Str255& name) { return FindRunTemporary(name) != nullp
 void ExitRun(int status) {
   // A file still open here (the run ended in the middle of writing it) is
   // closed first: an open file cannot be removed.
-  while (temporary_count > 0) {
-    RunTemporary& last = temporaries[--temporary_count];
-    if (last.file != nullptr && last.file->state != LineFile::State::kClosed) {
-      last.file->state = LineFile::State::kClosed;
-      (void)platform::Close(last.file->handle);
-    }
+  while (!temporaries.empty()) {
+    const RunTemporary last = temporaries.back();
+    temporaries.pop_back();
+    if (last.file != nullptr) AbandonFile(*last.file);
     // Asked once more when it failed: what failed a moment ago may have
     // passed. (The seam waits for a file that another program holds.)
     platform::IoResult removed = platform::Remove(last.name);

@@ -14,7 +14,7 @@ void SetKeyWaitAtExit(bool wait);
 // A file that exists only for the run (the internal list, a file written
 // aside before it takes its final name): ExitRun removes it unless it was
 // dropped from the list before. `file`, when given, is the line file that
-// may still hold it open; ExitRun closes that first. At most four at once.
+// may still hold it open; ExitRun closes that first (AbandonFile).
 void AddRunTemporary(const Str255& name, LineFile* file = nullptr);
 // Tells which line file holds a registered temporary open now (nullptr: none
 // any longer); nothing for a name that is not registered.

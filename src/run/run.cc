@@ -106,12 +106,8 @@ bool WorkJobList(SublistSources& sources) {
 }
 
 void WorkSingleDriver(SublistSources& sources) {
-  Run.DriverFound = WriteSublist(sources, Run.DriverName);
-  if (Run.DriverFound) {
-    WriteMessage("Finalizado...", "Finished...");
-  } else {
-    ReportMissingDriver(Run.DriverName);
-  }
+  Run.DriverFound = MakeSublist(sources, Run.DriverName);
+  if (Run.DriverFound) WriteMessage("Finalizado...", "Finished...");
 }
 
 }  // namespace

@@ -4,6 +4,37 @@
 #include <vector>
 
 #include "platform/console_session.h"
+#include "text/ascii_case.h"
+
+namespace {
+
+// Says that a sublist was made, unless the names database could not be read.
+void ReportSublist(const SublistName& name) {
+  if (!name.reported) return;
+  WriteMessage("Creando sublista " + name.shown + "...", "Creating " + name.shown + " Sublist...");
+}
+
+// Says that `driver` names no driver of MAME's listing. (WriteSublistOf has
+// removed its short-named sublist already, should one have been left.)
+void ReportMissingDriver(const Str255& driver) {
+  const Str255 shown = ToUpperAscii(driver);
+  WriteConsoleLines({"No existe el driver " + shown + ".", "The driver " + shown + " do not exist", ""});
+}
+
+bool MakeSublistOf(SublistSources& sources, const Str255& driver, const DriverGames* games) {
+  SublistName name;
+  if (!WriteSublistOf(sources, driver, games, &name)) return false;
+  ReportSublist(name);
+  return true;
+}
+
+}  // namespace
+
+bool MakeSublist(SublistSources& sources, const Str255& driver) {
+  if (MakeSublistOf(sources, driver, FindDriverGames(*sources.listing, driver))) return true;
+  ReportMissingDriver(driver);
+  return false;
+}
 
 bool MakeAllSublists(SublistSources& sources) {
   // Every driver's games are looked up first, in one go: between the making
@@ -15,7 +46,7 @@ bool MakeAllSublists(SublistSources& sources) {
   StartBatch(sources);
   for (std::size_t i = 0; i < drivers.size(); ++i) {
     if (platform::Interrupted()) return false;
-    WriteSublistOf(sources, Str255(drivers[i]), games[i]);
+    MakeSublistOf(sources, Str255(drivers[i]), games[i]);
   }
   return true;
 }
@@ -29,7 +60,7 @@ bool MakeJobSublists(SublistSources& sources, LineFile& jobs) {
     // ones of any length are worked.
     if (entry.empty() || (classic && entry.size() > kClassicDriverNameSize)) continue;
     if (platform::Interrupted()) return false;
-    if (!WriteSublist(sources, entry)) ReportMissingDriver(entry);
+    MakeSublist(sources, entry);
   }
   return true;
 }

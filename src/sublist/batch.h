@@ -1,4 +1,5 @@
-// Many sublists in one run: every distinct driver, or every job list entry.
+// The sublists of a run, made and said on the console: one driver's, every
+// distinct driver's, or every job list entry's.
 #ifndef VELKORAN_SUBLIST_BATCH_H_
 #define VELKORAN_SUBLIST_BATCH_H_
 
@@ -8,6 +9,11 @@
 #include "files/line_file.h"
 
 inline constexpr std::string_view kJobListName = "Mame Sublists Job List.tra";
+
+// Makes the sublist of `driver` (WriteSublistOf) and says so: "Creating"
+// and its name, or, for a driver that MAME's listing does not give, that
+// it does not exist. True when it was made.
+bool MakeSublist(SublistSources& sources, const Str255& driver);
 
 // Both stop before the next sublist once Ctrl+C has been pressed: the
 // sublists made so far are complete, and the next one is not begun. Both give

@@ -6,12 +6,6 @@
 #include "text/folder_name.h"
 #include "files/line_file.h"
 
-namespace {
-
-void Report(const Str255& shown) { WriteMessage("Creando sublista " + shown + "...", "Creating " + shown + " Sublist..."); }
-
-}  // namespace
-
 bool ParseNamesRow(const Str255& row, Str255* key, Str255* display) {
   const std::string_view text = row.view();
   const std::size_t dot = text.find('.');
@@ -75,5 +69,4 @@ void FinishNaming(const SublistName& name, const Str255& short_name) {
     }
     if (!result.ok()) FatalError(result);
   }
-  if (name.reported) Report(name.shown);
 }

@@ -1,5 +1,4 @@
-// Gives a fresh sublist its display name from "Mame Sublists Names.bd" and
-// reports it on the console.
+// Gives a fresh sublist its display name from "Mame Sublists Names.bd".
 #ifndef VELKORAN_SUBLIST_NAME_SUBLIST_H_
 #define VELKORAN_SUBLIST_NAME_SUBLIST_H_
 
@@ -48,9 +47,8 @@ SublistName NameOfSublist(NamesDatabase& names, const Str255& destiny_path, cons
                           const Str255& short_name);
 
 // Once the sublist stands under `name.file`: removes an older file of the
-// short name, unless the file system takes both names for one file, and
-// reports the sublist. A removal that fails ends the run with the fatal
-// report.
+// short name, unless the file system takes both names for one file. A
+// removal that fails ends the run with the fatal report.
 void FinishNaming(const SublistName& name, const Str255& short_name);
 
 #endif  // VELKORAN_SUBLIST_NAME_SUBLIST_H_

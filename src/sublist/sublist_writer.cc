@@ -110,16 +110,7 @@ void StartBatch(SublistSources& sources) {
   sources.folder_names.clear();
 }
 
-void ReportMissingDriver(const Str255& driver) {
-  const Str255 shown = ToUpperAscii(driver);
-  WriteConsoleLines({"No existe el driver " + shown + ".", "The driver " + shown + " do not exist", ""});
-}
-
-bool WriteSublist(SublistSources& sources, const Str255& driver) {
-  return WriteSublistOf(sources, driver, FindDriverGames(*sources.listing, driver));
-}
-
-bool WriteSublistOf(SublistSources& sources, const Str255& driver, const DriverGames* games) {
+bool WriteSublistOf(SublistSources& sources, const Str255& driver, const DriverGames* games, SublistName* made) {
   Str255 short_name;
   // A driver whose sublist would leave the destination folder has no games:
   // no file is made, emptied or removed for it.
@@ -129,7 +120,7 @@ bool WriteSublistOf(SublistSources& sources, const Str255& driver, const DriverG
     if (!KnownMissing(sources, short_name)) RemoveLeftover(short_name);
     return false;
   }
-  const SublistName name = NameOfSublist(sources.names, sources.destiny_path, driver, short_name);
+  const SublistName& name = *made = NameOfSublist(sources.names, sources.destiny_path, driver, short_name);
   if (!AsideNameFits(name.file)) FatalError({platform::IoStatus::kInvalidFilename, 0});
   static std::string header;
   BuildHeader(header, driver, games, sources.listing->layout);

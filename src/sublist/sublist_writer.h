@@ -39,20 +39,14 @@ struct SublistSources {
 // destination folder is forgotten.
 void StartBatch(SublistSources& sources);
 
-// Makes the sublist of `driver` under its name (NameOfSublist): written
-// aside and moved in whole, or left as it is when those bytes stand there
-// already; then an older short-named file goes and the sublist is reported
-// (FinishNaming). A driver without games leaves no short-named file. True
-// when a game matched. A driver whose sublist name would leave the
-// destination folder matches nothing, and no file is touched for it. A name
-// that does not fit whole, or a file that cannot be replaced or removed,
-// ends the run with the fatal report.
-bool WriteSublist(SublistSources& sources, const Str255& driver);
-// The same, for a driver whose games were looked up already (null: none).
-bool WriteSublistOf(SublistSources& sources, const Str255& driver, const DriverGames* games);
-
-// Says that `driver` names no driver of MAME's listing. (WriteSublist has
-// removed its short-named sublist already, should one have been left.)
-void ReportMissingDriver(const Str255& driver);
+// Makes the sublist of `driver`, whose games were looked up already (null:
+// none), under its name (NameOfSublist), given in `*name`: written aside and
+// moved in whole, or left as it is when those bytes stand there already;
+// then an older short-named file goes (FinishNaming). A driver without games
+// leaves no short-named file. True when a game matched. A driver whose
+// sublist name would leave the destination folder matches nothing, and no
+// file is touched for it. A name that does not fit whole, or a file that
+// cannot be replaced or removed, ends the run with the fatal report.
+bool WriteSublistOf(SublistSources& sources, const Str255& driver, const DriverGames* games, SublistName* name);
 
 #endif  // VELKORAN_SUBLIST_SUBLIST_WRITER_H_
