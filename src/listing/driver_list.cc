@@ -1,7 +1,7 @@
 #include "listing/driver_list.h"
 
 #include "files/aside_file.h"
-#include "text/folder_name.h"
+#include "text/windows_names.h"
 #include "files/line_file.h"
 
 void WriteDriversListFile(const ListingIndex& listing, const Str255& file_name) {

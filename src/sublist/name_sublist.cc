@@ -3,7 +3,7 @@
 #include "platform/platform.h"
 #include "text/ascii_case.h"
 #include "files/fatal.h"
-#include "text/folder_name.h"
+#include "text/windows_names.h"
 #include "files/line_file.h"
 
 bool ParseNamesRow(const Str255& row, Str255* key, Str255* display) {

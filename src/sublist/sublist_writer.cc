@@ -7,7 +7,7 @@
 #include "text/ascii_case.h"
 #include "files/aside_file.h"
 #include "files/fatal.h"
-#include "text/folder_name.h"
+#include "text/windows_names.h"
 #include "files/line_file.h"
 
 namespace {

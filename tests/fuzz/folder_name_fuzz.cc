@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "text/folder_name.h"
+#include "text/windows_names.h"
 
 namespace {
 

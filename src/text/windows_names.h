@@ -1,7 +1,7 @@
 // Names that the tool appends to a folder of the user's (the destination):
 // the one rule for whether such a name stays inside that folder.
-#ifndef VELKORAN_TEXT_FOLDER_NAME_H_
-#define VELKORAN_TEXT_FOLDER_NAME_H_
+#ifndef VELKORAN_TEXT_WINDOWS_NAMES_H_
+#define VELKORAN_TEXT_WINDOWS_NAMES_H_
 
 #include <string_view>
 
@@ -41,4 +41,4 @@ bool FitsJoined(const Str255& folder, std::string_view name);
 // when the name, as it stands in `*path` after the cut, leaves the folder.
 bool JoinInFolder(const Str255& folder, std::string_view name, Str255* path);
 
-#endif  // VELKORAN_TEXT_FOLDER_NAME_H_
+#endif  // VELKORAN_TEXT_WINDOWS_NAMES_H_

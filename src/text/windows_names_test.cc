@@ -1,4 +1,4 @@
-#include "text/folder_name.h"
+#include "text/windows_names.h"
 
 #include <gtest/gtest.h>
 
