@@ -42,15 +42,6 @@ Str255 AsideName() {
 
 }  // namespace
 
-std::string_view FolderPart(std::string_view name) {
-  const std::size_t separator = name.find_last_of("\\/:");
-  return separator == std::string_view::npos ? std::string_view() : name.substr(0, separator + 1);
-}
-
-bool AsideNameFits(const Str255& final_name) {
-  return FolderPart(final_name.view()).size() + kAsideNameSize <= Str255::kCapacity;
-}
-
 void CreateAside(LineFile& file, const Str255& final_name) {
   if (!AsideNameFits(final_name)) FatalError({platform::IoStatus::kInvalidFilename, 0});
   const std::string_view folder = FolderPart(final_name.view());

@@ -11,20 +11,12 @@
 
 #include "files/line_file.h"
 #include "text/str255.h"
+#include "text/windows_names.h"
 
-// The name of a file aside: "velkoran-", six capitals or digits, ".tmp".
-inline constexpr std::string_view kAsidePrefix = "velkoran-";
-inline constexpr std::size_t kAsideNameSize = 19;
-
-// The folder part of a name: up to its last "\", "/" or ":", or empty.
-std::string_view FolderPart(std::string_view name);
-
-// Whether the name of a file aside of `final_name` fits a Str255.
-bool AsideNameFits(const Str255& final_name);
-
-// Creates a file aside of `final_name` and opens `file` on it for writing.
-// A failure ends the run with the fatal report ("Invalid filename" when the
-// name aside would not fit).
+// Creates a file aside of `final_name` and opens `file` on it for writing,
+// under a name drawn anew (kAsidePrefix, text/windows_names.h). A failure
+// ends the run with the fatal report ("Invalid filename" when the name
+// aside would not fit, AsideNameFits).
 void CreateAside(LineFile& file, const Str255& final_name);
 
 enum class ExistingFile { kReplace, kKeep };

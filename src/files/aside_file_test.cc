@@ -70,14 +70,6 @@ TEST_F(AsideFileTest, MovedInReplacesALongerFileWhole) {
   EXPECT_EQ(Get("old.txt"), "");
 }
 
-TEST(AsideNameFits, LeavesRoomForTheNameAside) {
-  const std::string folder(255 - kAsideNameSize - 1, 'd');
-  EXPECT_TRUE(AsideNameFits(Str255(folder + "\\" + "a-long-final-name.lst")));
-  EXPECT_FALSE(AsideNameFits(Str255(folder + "d\\x")));
-  EXPECT_EQ(FolderPart("a\\b/c.txt"), "a\\b/");
-  EXPECT_EQ(FolderPart("c.txt"), "");
-}
-
 }  // namespace
 
 #endif  // _WIN32

@@ -4,17 +4,10 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "text/ascii_case.h"
 
 namespace platform {
 namespace {
-
-std::string LowerAscii(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return lower;
-}
 
 // "mame*.exe" with letters in any case, as the Windows directory search has
 // it; the long name is what counts, never a short alias.
@@ -28,7 +21,7 @@ bool ChooseMameExecutable(const std::vector<Str255>& names, Str255* name) {
   const Str255* best = nullptr;
   std::string best_lower;
   for (const Str255& candidate : names) {
-    const std::string lower = LowerAscii(candidate.view());
+    const std::string lower(ToLowerAscii(candidate).view());
     if (!FitsMamePattern(lower)) continue;
     // "mame.exe" itself is the MAME users mean; the others (copies, older
     // versions) only stand in when it is not there.

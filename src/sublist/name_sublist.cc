@@ -43,9 +43,10 @@ SublistName NameOfSublist(NamesDatabase& names, const Str255& destiny_path, cons
   // last separator), or a file outside the destination folder, leaves the
   // sublist under its short name.
   const std::string_view display = WithoutTrailingBlanksAndDots(row->second);
-  if (display.empty() || display.back() == '\\' || display.back() == '/' || !StaysInFolder(display)) return name;
-  if (!FitsJoined(destiny_path, display)) FatalError({platform::IoStatus::kInvalidFilename, 0});
-  name.file = destiny_path + display;
+  if (LastPart(display).empty()) return name;
+  const Joined joined = JoinInFolder(destiny_path, display, &name.file);
+  if (joined == Joined::kOutside) return name;
+  if (joined == Joined::kTooLong) FatalError({platform::IoStatus::kInvalidFilename, 0});
   name.shown = Str255(row->second);
   return name;
 }

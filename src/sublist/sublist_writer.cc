@@ -71,7 +71,7 @@ bool KnownMissing(const SublistSources& sources, const Str255& file) {
   const std::string_view name = file.view();
   if (name.substr(0, folder.size()) != folder) return false;
   const std::string_view last = name.substr(folder.size());
-  if (last.find_first_of("\\/") != std::string_view::npos) return false;
+  if (!FolderPart(last).empty()) return false;
   return !sources.folder_names.contains(ListedName(last));
 }
 
@@ -85,11 +85,9 @@ void RemoveLeftover(const Str255& short_name) {
 // The short name of `driver`'s sublist, whole, into `path`. False when it
 // would leave the destination folder; the fatal report when it does not fit.
 bool SublistPath(const Str255& destiny_path, const Str255& driver, Str255* path) {
-  const std::string name = std::string(driver.view()) + ".lst";
-  if (!StaysInFolder(name)) return false;
-  if (!FitsJoined(destiny_path, name)) FatalError({platform::IoStatus::kInvalidFilename, 0});
-  *path = destiny_path + name;
-  return true;
+  const Joined joined = JoinInFolder(destiny_path, std::string(driver.view()) + ".lst", path);
+  if (joined == Joined::kTooLong) FatalError({platform::IoStatus::kInvalidFilename, 0});
+  return joined == Joined::kInside;
 }
 
 // Lists the destination folder for the rest of the batch, once. A folder

@@ -5,6 +5,9 @@
 
 #include "text/str255.h"
 
+constexpr char ToLowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+constexpr char ToUpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
 Str255 ToUpperAscii(const Str255& text);
 Str255 ToLowerAscii(const Str255& text);
 

@@ -1,6 +1,6 @@
 #include "text/windows_names.h"
 
-#include <cstddef>
+#include "text/ascii_case.h"
 
 namespace {
 
@@ -25,12 +25,10 @@ bool IsForbidden(char c) {
   return (c >= 0 && c < 32) || std::string_view("<>:\"|?*").find(c) != std::string_view::npos;
 }
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
 bool SameLetters(std::string_view text, std::string_view lower) {
   if (text.size() != lower.size()) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (Lower(text[i]) != lower[i]) return false;
+    if (ToLowerAscii(text[i]) != lower[i]) return false;
   }
   return true;
 }
@@ -43,6 +41,13 @@ bool IsPortNumber(std::string_view text) {
 }
 
 }  // namespace
+
+std::string_view FolderPart(std::string_view name) {
+  const std::size_t separator = name.find_last_of("\\/:");
+  return separator == std::string_view::npos ? std::string_view() : name.substr(0, separator + 1);
+}
+
+std::string_view LastPart(std::string_view name) { return name.substr(FolderPart(name).size()); }
 
 bool IsDeviceName(std::string_view component) {
   while (!component.empty() && (component.back() == ' ' || component.back() == '.')) component.remove_suffix(1);
@@ -73,15 +78,21 @@ bool StaysInFolder(std::string_view name) {
 }
 
 std::string_view WithoutTrailingBlanksAndDots(std::string_view name) {
-  const std::size_t separator = name.find_last_of("\\/");
-  const std::size_t last_part = separator == std::string_view::npos ? 0 : separator + 1;
+  // Never past the folder part: a separator is no blank and no dot.
+  const std::size_t last_part = FolderPart(name).size();
   while (name.size() > last_part && (name.back() == ' ' || name.back() == '.')) name.remove_suffix(1);
   return name;
 }
 
 bool FitsJoined(const Str255& folder, std::string_view name) { return folder.size() + name.size() <= Str255::kCapacity; }
 
-bool JoinInFolder(const Str255& folder, std::string_view name, Str255* path) {
+Joined JoinInFolder(const Str255& folder, std::string_view name, Str255* path) {
+  if (!StaysInFolder(name)) return Joined::kOutside;
+  if (!FitsJoined(folder, name)) return Joined::kTooLong;
   *path = folder + name;
-  return StaysInFolder(path->view().substr(folder.size()));
+  return Joined::kInside;
+}
+
+bool AsideNameFits(const Str255& final_name) {
+  return FolderPart(final_name.view()).size() + kAsideNameSize <= Str255::kCapacity;
 }

@@ -1,11 +1,20 @@
-// Names that the tool appends to a folder of the user's (the destination):
-// the one rule for whether such a name stays inside that folder.
+// Names as Windows takes them, every rule in one place: a name's folder
+// part, whether a name appended to a folder of the user's (the
+// destination) stays inside it, device names, forbidden characters,
+// trailing blanks and dots, and whether a joined name, or the name of a
+// file written aside of it, fits a Str255 whole.
 #ifndef VELKORAN_TEXT_WINDOWS_NAMES_H_
 #define VELKORAN_TEXT_WINDOWS_NAMES_H_
 
+#include <cstddef>
 #include <string_view>
 
 #include "text/str255.h"
+
+// The folder part of a name: up to its last "\", "/" or ":", or empty.
+std::string_view FolderPart(std::string_view name);
+// The rest: the name of the entry itself.
+std::string_view LastPart(std::string_view name);
 
 // Whether `name`, appended to a folder's path, names an entry of that folder
 // or of one of its subfolders, on every platform. "\" and "/" both separate
@@ -37,8 +46,19 @@ std::string_view WithoutTrailingBlanksAndDots(std::string_view name);
 // Whether `folder` + `name` fits a Str255 whole.
 bool FitsJoined(const Str255& folder, std::string_view name);
 
-// `folder` + `name` into `*path`, cut at 255 bytes as every text is. False
-// when the name, as it stands in `*path` after the cut, leaves the folder.
-bool JoinInFolder(const Str255& folder, std::string_view name, Str255* path);
+enum class Joined { kInside, kOutside, kTooLong };
+
+// `folder` + `name`, whole, into `*path` (kInside). kOutside when the name
+// leaves the folder (StaysInFolder), else kTooLong when the two do not fit
+// a Str255 whole; `*path` is left as it was then.
+Joined JoinInFolder(const Str255& folder, std::string_view name, Str255* path);
+
+// The name of a file written aside of another, in the same folder:
+// "velkoran-", six capitals or digits, ".tmp".
+inline constexpr std::string_view kAsidePrefix = "velkoran-";
+inline constexpr std::size_t kAsideNameSize = 19;
+
+// Whether the name of a file aside of `final_name` fits a Str255.
+bool AsideNameFits(const Str255& final_name);
 
 #endif  // VELKORAN_TEXT_WINDOWS_NAMES_H_

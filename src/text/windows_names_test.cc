@@ -47,25 +47,38 @@ TEST(StaysInFolder, WindowsDeviceNamesAreNoFileNames) {
   for (const std::string& name : files) EXPECT_TRUE(StaysInFolder(name)) << name;
 }
 
-TEST(JoinInFolder, JudgesTheNameAsItStandsAfterTheCut) {
+TEST(JoinInFolder, JoinsANameThatStaysAndFitsWhole) {
   Str255 path;
-  EXPECT_TRUE(JoinInFolder("..\\dest\\", "cps1.lst", &path));
+  EXPECT_EQ(JoinInFolder("..\\dest\\", "cps1.lst", &path), Joined::kInside);
   EXPECT_EQ(path, "..\\dest\\cps1.lst");
-  EXPECT_FALSE(JoinInFolder("..\\dest\\", "..\\cps1.lst", &path));
-  EXPECT_TRUE(JoinInFolder("", "cps1.lst", &path));
-  EXPECT_FALSE(JoinInFolder("", "\\cps1.lst", &path));
+  path = "kept";
+  EXPECT_EQ(JoinInFolder("..\\dest\\", "..\\cps1.lst", &path), Joined::kOutside);
+  EXPECT_EQ(JoinInFolder("", "cps1.lst", &path), Joined::kInside);
+  EXPECT_EQ(JoinInFolder("", "\\cps1.lst", &path), Joined::kOutside);
 
   // The folder's own ".." is the user's choice, not the name's.
-  EXPECT_TRUE(JoinInFolder(Str255("..\\"), "x.lst", &path));
-  // Cut after 255 bytes, "..abc" leaves "..", the parent.
+  EXPECT_EQ(JoinInFolder(Str255("..\\"), "x.lst", &path), Joined::kInside);
+  // Never cut at 255 bytes: cut, "..abc" would leave "..", the parent.
   std::string folder_text(252, 'd');
   folder_text += '\\';
   const Str255 long_folder(folder_text);
   ASSERT_EQ(long_folder.size(), 253u);
-  EXPECT_FALSE(JoinInFolder(long_folder, "..abc.lst", &path));
-  EXPECT_EQ(path.view().substr(253), "..");
-  EXPECT_TRUE(JoinInFolder(long_folder, "x.abc.lst", &path));
-  EXPECT_EQ(path.view().substr(253), "x.");
+  path = "kept";
+  EXPECT_EQ(JoinInFolder(long_folder, "..abc.lst", &path), Joined::kTooLong);
+  EXPECT_EQ(JoinInFolder(long_folder, "x.abc.lst", &path), Joined::kTooLong);
+  EXPECT_EQ(path, "kept");
+  // A name that leaves the folder is told so, however long.
+  EXPECT_EQ(JoinInFolder(long_folder, "..\\x.lst", &path), Joined::kOutside);
+  EXPECT_EQ(JoinInFolder(long_folder, "xy", &path), Joined::kInside);
+  EXPECT_EQ(path.view(), folder_text + "xy");
+}
+
+TEST(AsideNameFits, LeavesRoomForTheNameAsideInTheFolderPart) {
+  const std::string folder(255 - kAsideNameSize - 1, 'd');
+  EXPECT_TRUE(AsideNameFits(Str255(folder + "\\" + "a-long-final-name.lst")));
+  EXPECT_FALSE(AsideNameFits(Str255(folder + "d\\x")));
+  EXPECT_EQ(FolderPart("a\\b/c.txt"), "a\\b/");
+  EXPECT_EQ(FolderPart("c.txt"), "");
 }
 
 TEST(WithoutTrailingBlanksAndDots, DropsThemFromTheLastPartOnly) {

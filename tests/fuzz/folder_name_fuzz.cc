@@ -1,6 +1,6 @@
 // Names appended to a folder: whatever StaysInFolder allows resolves inside
 // the folder under plain models of both platforms' clean-up of a path, and
-// JoinInFolder judges the name as it stands after the 255-byte cut. The
+// JoinInFolder joins exactly those names, whole, never cut at 255 bytes. The
 // input's first byte gives the folder's length, the rest is the name.
 #include <algorithm>
 #include <cstddef>
@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "fuzz_support.h"
+#include "text/str255.h"
 #include "text/windows_names.h"
 
 namespace {
@@ -58,11 +59,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   Str255 folder;
   if (folder_size > 0) folder = Str255(std::string(folder_size - 1, 'd') + "\\");
-  Str255 path;
-  const bool inside = JoinInFolder(folder, name, &path);
-  FUZZ_CHECK(path == Str255(std::string(folder.view()) + std::string(name)));
+  Str255 path = "unset";
+  const Joined joined = JoinInFolder(folder, name, &path);
+  FUZZ_CHECK((joined == Joined::kOutside) == !StaysInFolder(name));
+  const bool fits = folder.size() + name.size() <= Str255::kCapacity;
+  if (joined != Joined::kOutside) FUZZ_CHECK((joined == Joined::kInside) == fits);
+  if (joined != Joined::kInside) {
+    FUZZ_CHECK(path == "unset");
+    return 0;
+  }
+  FUZZ_CHECK(path.view() == std::string(folder.view()) + std::string(name));
   const std::string_view tail = path.view().substr(folder.size());
-  if (inside) FUZZ_CHECK(ModelInside(tail, false) && ModelInside(tail, true));
-  if (tail.size() == name.size()) FUZZ_CHECK(inside == StaysInFolder(name));
+  FUZZ_CHECK(ModelInside(tail, false) && ModelInside(tail, true));
   return 0;
 }
