@@ -10,7 +10,7 @@
 #include "platform/platform.h"
 #include "run/help.h"
 #include "run/run_state.h"
-#include "seed/seed.h"
+#include "data/seed.h"
 #include "sublist/batch.h"
 #include "sublist/sublist_writer.h"
 #include "text/ascii_case.h"

@@ -1,4 +1,4 @@
-#include "seed/seed.h"
+#include "data/seed.h"
 
 #include <string_view>
 
