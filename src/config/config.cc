@@ -9,7 +9,6 @@
 namespace {
 
 constexpr std::string_view kConfigFileName = "velkoran.cfg";
-constexpr std::string_view kDefaultDriversListFileName = "Mame Drivers List.txt";
 
 constexpr std::string_view kDefaultConfigLines[] = {
     "Ayuda/Help:",

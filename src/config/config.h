@@ -3,12 +3,17 @@
 #ifndef VELKORAN_CONFIG_CONFIG_H_
 #define VELKORAN_CONFIG_CONFIG_H_
 
+#include <string_view>
+
 #include "text/str255.h"
+
+// The drivers list's file name ("-cld") when the settings give none.
+inline constexpr std::string_view kDefaultDriversListFileName = "Mame Drivers List.txt";
 
 struct RunConfig {
   Str255 MamePath;     // empty (the current directory) or ending in "\"
   Str255 DestinyPath;  // empty (the current directory) or ending in "\"
-  Str255 DriversListFileName = "Mame Drivers List.txt";
+  Str255 DriversListFileName = kDefaultDriversListFileName;
   bool JobListByDefault = false;
   // The option MAME lists its drivers with. Optional, and not in the default
   // file: empty, "-listsourcefile" is tried first and "-listsource" when

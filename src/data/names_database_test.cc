@@ -1,4 +1,4 @@
-#include "sublist/name_sublist.h"
+#include "data/names_database.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +39,20 @@ TEST(ParseNamesRow, KeyBeforeTheFirstDotDisplayAfterTheFirstBlanks) {
     if (!c.parsed) continue;
     EXPECT_EQ(key.view(), c.key);
     EXPECT_EQ(display.view(), c.display);
+  }
+}
+
+// The seeding's rows read back as the sublists read them.
+TEST(NamesRow, ReadsBackAsTheDriverAndItsDisplayName) {
+  for (const DefaultDriver& row : kDefaultDrivers) {
+    SCOPED_TRACE(row.driver);
+    const Str255 written = NamesRow(row);
+    EXPECT_EQ(written.view().substr(40), row.display);  // at the 41st byte
+    Str255 key;
+    Str255 display;
+    ASSERT_TRUE(ParseNamesRow(written, &key, &display));
+    EXPECT_EQ(key.view(), row.driver);
+    EXPECT_EQ(display.view(), row.display);
   }
 }
 

@@ -1,5 +1,5 @@
-// The names database and the job list, created with default contents when
-// they cannot be opened.
+// The names database and the job list, created with their default rows
+// (data/default_drivers.h) where nothing of their name is.
 #ifndef VELKORAN_DATA_SEED_H_
 #define VELKORAN_DATA_SEED_H_
 

@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "run/help.h"
 #include "run/run_state.h"
+#include "data/job_list.h"
 #include "data/seed.h"
 #include "sublist/batch.h"
 #include "sublist/sublist_writer.h"
@@ -96,7 +97,7 @@ RunMode ChooseMode(bool has_argument, const Str255& argument) {
 // False when Ctrl+C stopped the job list before its end.
 bool WorkJobList(SublistSources& sources) {
   LineFile jobs;
-  if (!TryOpenUserFile(jobs, kJobListName)) return true;
+  if (!OpenJobList(jobs)) return true;
   const bool finished = MakeJobSublists(sources, jobs);
   CloseFile(jobs);
   if (finished) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/job_list.h"
 #include "platform/console_session.h"
 #include "text/ascii_case.h"
 
@@ -54,11 +55,8 @@ bool MakeAllSublists(SublistSources& sources) {
 bool MakeJobSublists(SublistSources& sources, LineFile& jobs) {
   const bool classic = sources.listing->layout == ListingLayout::kClassic;
   StartBatch(sources);
-  while (!AtEndOfFile(jobs)) {
-    const Str255 entry = ReadLine(jobs);
-    // Classic entries longer than a driver name are passed over; current
-    // ones of any length are worked.
-    if (entry.empty() || (classic && entry.size() > kClassicDriverNameSize)) continue;
+  Str255 entry;
+  while (NextJobEntry(jobs, classic, &entry)) {
     if (platform::Interrupted()) return false;
     MakeSublist(sources, entry);
   }

@@ -3,12 +3,8 @@
 #ifndef VELKORAN_SUBLIST_BATCH_H_
 #define VELKORAN_SUBLIST_BATCH_H_
 
-#include <string_view>
-
-#include "sublist/sublist_writer.h"
 #include "files/line_file.h"
-
-inline constexpr std::string_view kJobListName = "Mame Sublists Job List.tra";
+#include "sublist/sublist_writer.h"
 
 // Makes the sublist of `driver` (WriteSublistOf) and says so: "Creating"
 // and its name, or, for a driver that MAME's listing does not give, that
@@ -21,8 +17,8 @@ bool MakeSublist(SublistSources& sources, const Str255& driver);
 
 // The "-all" work: one sublist per distinct driver of MAME's listing.
 bool MakeAllSublists(SublistSources& sources);
-// The job list work: one sublist per entry of `jobs`, open for reading,
-// which is read to its end and left open.
+// The job list work: one sublist per entry of `jobs`, the job list open for
+// reading (OpenJobList), which is read to its end and left open.
 bool MakeJobSublists(SublistSources& sources, LineFile& jobs);
 
 #endif  // VELKORAN_SUBLIST_BATCH_H_

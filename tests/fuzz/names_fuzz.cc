@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "sublist/name_sublist.h"
+#include "data/names_database.h"
 
 namespace {
 
