@@ -43,7 +43,7 @@ Str255 AsideName() {
 }  // namespace
 
 void CreateAside(LineFile& file, const Str255& final_name) {
-  if (!AsideNameFits(final_name)) FatalError({platform::IoStatus::kInvalidFilename, 0});
+  if (!AsideNameFits(final_name)) FatalError({platform::IoStatus::kInvalidFilename});
   const std::string_view folder = FolderPart(final_name.view());
   // The last name aside is tried first: that file has been moved away, and
   // a name the folder has just seen is found faster.

@@ -18,7 +18,7 @@ constexpr char kEndOfFileMark = 0x1A;
 constexpr unsigned kInterruptWaitMilliseconds = 250;
 
 void CheckState(const LineFile& file, LineFile::State wanted) {
-  if (file.state != wanted) FatalError({platform::IoStatus::kInvalidHandle, 6});
+  if (file.state != wanted) FatalError({platform::IoStatus::kInvalidHandle});
 }
 
 void Attach(LineFile& file, const Str255& name, platform::FileHandle handle, LineFile::State state) {
@@ -111,7 +111,7 @@ void OpenForReading(LineFile& file, const Str255& name) {
 bool OpenIfThere(LineFile& file, const Str255& name) {
   const platform::IoResult result = Open(file, name);
   if (result.ok()) return true;
-  if (platform::NothingThere(result)) return false;
+  if (result.missing) return false;
   FatalError(result);
 }
 
@@ -203,7 +203,7 @@ void WriteEndedLines(LineFile& file, std::string_view lines) {
 }
 
 void CloseFile(LineFile& file) {
-  if (file.state == LineFile::State::kClosed) FatalError({platform::IoStatus::kInvalidHandle, 6});
+  if (file.state == LineFile::State::kClosed) FatalError({platform::IoStatus::kInvalidHandle});
   if (file.state == LineFile::State::kWriting) Flush(file);
   file.state = LineFile::State::kClosed;
   const platform::IoResult result = platform::Close(file.handle);

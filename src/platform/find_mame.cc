@@ -48,7 +48,7 @@ bool FindMameExecutable(const Str255& path, Str255* name, IoResult* failure) {
   std::vector<Str255> names;
   const IoResult listed = ListFolder(path, &names);
   if (!listed.ok()) {
-    if (!NothingThere(listed) && failure != nullptr) *failure = listed;
+    if (!listed.missing && failure != nullptr) *failure = listed;
     return false;
   }
   return ChooseMameExecutable(names, name);

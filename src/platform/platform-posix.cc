@@ -88,37 +88,40 @@ bool DanglingLink(const std::string& native) {
 }  // namespace
 
 IoResult FromErrno(int error, const std::string& native) {
+  const auto failure = [error](IoStatus status) {
+    return IoResult{status, static_cast<std::uint32_t>(error), error == ENOENT};
+  };
   switch (error) {
     case ENOENT:
-      if (native.empty() || !ParentDirectoryExists(native)) return {IoStatus::kInvalidFilename, ENOENT};
-      return {IoStatus::kFileNotFound, ENOENT};
+      if (native.empty() || !ParentDirectoryExists(native)) return failure(IoStatus::kInvalidFilename);
+      return failure(IoStatus::kFileNotFound);
     case EISDIR:
       // "name/" under a folder that is missing names nothing, as on Windows;
       // a folder that is there cannot be opened as a file.
-      if (!ParentDirectoryExists(native)) return {IoStatus::kInvalidFilename, 0};
-      return {IoStatus::kAccessDenied, 0};
+      if (!ParentDirectoryExists(native)) return failure(IoStatus::kInvalidFilename);
+      return failure(IoStatus::kAccessDenied);
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
-      return {IoStatus::kInvalidFilename, 0};
+      return failure(IoStatus::kInvalidFilename);
     case EMFILE:
     case ENFILE:
-      return {IoStatus::kTooManyOpenFiles, 0};
+      return failure(IoStatus::kTooManyOpenFiles);
     case EACCES:
     case EPERM:
     case EROFS:
     case EWOULDBLOCK:
-      return {IoStatus::kAccessDenied, 0};
+      return failure(IoStatus::kAccessDenied);
     case EBADF:
-      return {IoStatus::kInvalidHandle, 0};
+      return failure(IoStatus::kInvalidHandle);
     case EEXIST:
-      return {IoStatus::kFileExists, 80};
+      return failure(IoStatus::kFileExists);
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-      return {IoStatus::kDiskFull, 0};
+      return failure(IoStatus::kDiskFull);
     default:
-      return {IoStatus::kOther, static_cast<std::uint32_t>(error)};
+      return failure(IoStatus::kOther);
   }
 }
 
@@ -133,13 +136,13 @@ IoResult OpenForReading(const Str255& name, FileHandle* file) {
     if (fd < 0) {
       const int error = errno;
       // Not found, yet named: reported, never taken for a missing file.
-      if (error == ENOENT && DanglingLink(native)) return {IoStatus::kFileNotFound, 0};
+      if (error == ENOENT && DanglingLink(native)) return {IoStatus::kFileNotFound, ENOENT, false};
       return FromErrno(error, native);
     }
     struct stat info;
     if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
       close(fd);
-      return {IoStatus::kAccessDenied, 0};
+      return {IoStatus::kAccessDenied};
     }
     const IoResult locked = LockOrClose(fd, native, LOCK_SH, held);
     if (!locked.ok()) return locked;
@@ -156,11 +159,6 @@ IoResult OpenToReadAndDiscard(const Str255& name, FileHandle* file) {
   const std::string native = NativeName(name);
   if (InjectedFault("discard", native) == 0) (void)unlink(native.c_str());
   return {};
-}
-
-bool NothingThere(const IoResult& failure) {
-  return (failure.status == IoStatus::kFileNotFound || failure.status == IoStatus::kInvalidFilename) &&
-         failure.code == ENOENT;
 }
 
 IoResult CreateNew(const Str255& name, FileHandle* file) {
@@ -199,7 +197,7 @@ IoResult Write(FileHandle file, const void* buffer, std::size_t size) {
       if (errno == EINTR) continue;
       return FromErrno(errno, "");
     }
-    if (count == 0) return {IoStatus::kDiskFull, 0};
+    if (count == 0) return {IoStatus::kDiskFull};
     bytes += count;
     size -= static_cast<std::size_t>(count);
   }
@@ -224,7 +222,7 @@ FileHandle StandardOutput() {
 
 bool IsConsoleWindow(FileHandle) { return false; }
 
-IoResult WriteConsoleWindow(FileHandle, std::u16string_view) { return {IoStatus::kInvalidHandle, 0}; }
+IoResult WriteConsoleWindow(FileHandle, std::u16string_view) { return {IoStatus::kInvalidHandle}; }
 
 const CodePage& AnsiCodePage() { return Windows1252(); }
 
@@ -315,10 +313,10 @@ namespace {
 // What Windows refuses to replace or delete: a folder, a read-only file, or
 // one that another process holds (`held` then). `info` is the entry's lstat.
 IoResult RefusedAsWindowsWould(const std::string& native, const struct stat& info, bool* held) {
-  if (S_ISDIR(info.st_mode) || IsReadOnly(info)) return {IoStatus::kAccessDenied, 0};
+  if (S_ISDIR(info.st_mode) || IsReadOnly(info)) return {IoStatus::kAccessDenied};
   if (S_ISREG(info.st_mode) && HeldByWriter(native)) {
     *held = true;
-    return {IoStatus::kAccessDenied, 0};
+    return {IoStatus::kAccessDenied};
   }
   return {};
 }
@@ -406,7 +404,7 @@ IoResult Remove(const Str255& name) {
     }
     struct stat info;
     if (lstat(native.c_str(), &info) != 0) {
-      if (Missing(errno)) return {IoStatus::kFileNotFound, 0};
+      if (Missing(errno)) return {IoStatus::kFileNotFound, static_cast<std::uint32_t>(errno), true};
       return FromErrno(errno, native);
     }
     const IoResult refused = RefusedAsWindowsWould(native, info, held);

@@ -304,21 +304,28 @@ TEST_F(PosixSeamTest, ErrorNumbersGiveTheFailuresOfWindows) {
     int error;
     std::string name;
     IoStatus status;
+    bool missing = false;
   };
   const Case cases[] = {
-      {ENOENT, Path("missing.txt"), IoStatus::kFileNotFound},
-      {ENOENT, Path("nodir/missing.txt"), IoStatus::kInvalidFilename},
+      {ENOENT, Path("missing.txt"), IoStatus::kFileNotFound, true},
+      {ENOENT, Path("nodir/missing.txt"), IoStatus::kInvalidFilename, true},
       {EISDIR, Path("nodir/"), IoStatus::kInvalidFilename},  // a name ending in "\" in a missing folder
       {EISDIR, Path("folder/"), IoStatus::kAccessDenied},
       {EISDIR, Path("folder"), IoStatus::kAccessDenied},
+      {ENOTDIR, Path("file.txt/x"), IoStatus::kInvalidFilename},  // a file where a folder should be
       {EROFS, Path("file.txt"), IoStatus::kAccessDenied},
+      {EEXIST, Path("file.txt"), IoStatus::kFileExists},
       {ENOSPC, "", IoStatus::kDiskFull},
       {EDQUOT, "", IoStatus::kDiskFull},  // a disk quota used up
       {EMFILE, "", IoStatus::kTooManyOpenFiles},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.error) + " " + c.name);
-    EXPECT_EQ(platform::FromErrno(c.error, c.name).status, c.status);
+    const platform::IoResult result = platform::FromErrno(c.error, c.name);
+    EXPECT_EQ(result.status, c.status);
+    // The system's own number, whatever the kind; "missing" on its own.
+    EXPECT_EQ(result.code, static_cast<std::uint32_t>(c.error));
+    EXPECT_EQ(result.missing, c.missing);
   }
   const platform::IoResult other = platform::FromErrno(EIO, "");
   EXPECT_EQ(other.status, IoStatus::kOther);

@@ -119,6 +119,7 @@ IoResult FromErrorCode(DWORD code) {
       break;
   }
   result.code = static_cast<std::uint32_t>(code);
+  result.missing = Missing(code);
   return result;
 }
 
@@ -219,7 +220,9 @@ IoResult OpenReader(const Str255& name, DWORD access, DWORD flags, FileHandle* f
       const DWORD code = ::GetLastError();
       *held = HeldByAnother(code, wide);
       // Not found, yet named: reported, never taken for a missing file.
-      if (Missing(code) && DanglingLink(wide)) return IoResult{IoStatus::kFileNotFound, 0};
+      if (Missing(code) && DanglingLink(wide)) {
+        return IoResult{IoStatus::kFileNotFound, static_cast<std::uint32_t>(code), false};
+      }
       return FromErrorCode(code);
     }
     file->value = reinterpret_cast<std::intptr_t>(handle);
@@ -237,10 +240,6 @@ IoResult OpenToReadAndDiscard(const Str255& name, FileHandle* file) {
   const IoResult discarded = OpenReader(name, GENERIC_READ | DELETE, FILE_FLAG_DELETE_ON_CLOSE, file);
   if (discarded.ok() || discarded.status == IoStatus::kInterrupted) return discarded;
   return OpenForReading(name, file);
-}
-
-bool NothingThere(const IoResult& failure) {
-  return Missing(failure.code);
 }
 
 IoResult CreateNew(const Str255& name, FileHandle* file) {
@@ -458,7 +457,7 @@ IoResult Remove(const Str255& name) {
   return RetryWhileHeld(name.view(), [&](bool* held) -> IoResult {
     if (::DeleteFileW(wide.get())) return IoResult{};
     const DWORD code = ::GetLastError();
-    if (Missing(code)) return IoResult{IoStatus::kFileNotFound, 0};
+    if (Missing(code)) return IoResult{IoStatus::kFileNotFound, static_cast<std::uint32_t>(code), true};
     *held = HeldByAnother(code, wide);
     return FromErrorCode(code);
   });

@@ -18,7 +18,7 @@
 namespace platform {
 
 // What a failed file operation amounts to; each kind has one message in the
-// fatal report. `kOther` carries the system's own number.
+// fatal report, and `kOther` shows the system's own number there.
 enum class IoStatus {
   kOk,
   kFileNotFound,
@@ -36,7 +36,13 @@ enum class IoStatus {
 
 struct IoResult {
   IoStatus status = IoStatus::kOk;
-  std::uint32_t code = 0;  // the system's error number, for kOther
+  // The system's own number for the failure (errno, or Windows' error
+  // code); 0 for a failure that no system call gave.
+  std::uint32_t code = 0;
+  // The failure found nothing of that name: the entry, or a folder on the
+  // way to it, is not there. Any other failure means that something is
+  // there which could not be used.
+  bool missing = false;
   bool ok() const { return status == IoStatus::kOk; }
 };
 
@@ -51,7 +57,7 @@ struct FileHandle {
 // use, the open is tried again for about a second, then fails with
 // kAccessDenied (kInterrupted after Ctrl+C). A name that leads nowhere (a
 // link to nothing) fails as a file that is not found, yet is no missing file
-// (NothingThere is false).
+// (`missing` is false).
 IoResult OpenForReading(const Str255& name, FileHandle* file);
 // Opens a file of the run's own for reading, as OpenForReading does, and
 // lets the system remove it once it is closed, however the process ends,
@@ -59,10 +65,6 @@ IoResult OpenForReading(const Str255& name, FileHandle* file);
 // from the open descriptor; on Windows it is deleted when the last handle to
 // it is closed. Where that cannot be had, the file stays as a plain open.
 IoResult OpenToReadAndDiscard(const Str255& name, FileHandle* file);
-// Whether a failed open found nothing of that name: the file, or a folder on
-// the way to it, is not there. Any other failure means that something is
-// there which could not be opened.
-bool NothingThere(const IoResult& failure);
 // Creates a file that must be new, for exclusive writing: kFileExists when
 // an entry of that name is there already, which stays untouched. Two
 // processes never both create the same name.

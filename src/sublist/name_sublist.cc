@@ -19,7 +19,7 @@ SublistName NameOfSublist(NamesDatabase& names, const Str255& destiny_path, cons
   if (LastPart(display).empty()) return name;
   const Joined joined = JoinInFolder(destiny_path, display, &name.file);
   if (joined == Joined::kOutside) return name;
-  if (joined == Joined::kTooLong) FatalError({platform::IoStatus::kInvalidFilename, 0});
+  if (joined == Joined::kTooLong) FatalError({platform::IoStatus::kInvalidFilename});
   name.shown = Str255(row->second);
   return name;
 }

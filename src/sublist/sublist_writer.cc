@@ -86,7 +86,7 @@ void RemoveLeftover(const Str255& short_name) {
 // would leave the destination folder; the fatal report when it does not fit.
 bool SublistPath(const Str255& destiny_path, const Str255& driver, Str255* path) {
   const Joined joined = JoinInFolder(destiny_path, std::string(driver.view()) + ".lst", path);
-  if (joined == Joined::kTooLong) FatalError({platform::IoStatus::kInvalidFilename, 0});
+  if (joined == Joined::kTooLong) FatalError({platform::IoStatus::kInvalidFilename});
   return joined == Joined::kInside;
 }
 
@@ -119,7 +119,7 @@ bool WriteSublistOf(SublistSources& sources, const Str255& driver, const DriverG
     return false;
   }
   const SublistName& name = *made = NameOfSublist(sources.names, sources.destiny_path, driver, short_name);
-  if (!AsideNameFits(name.file)) FatalError({platform::IoStatus::kInvalidFilename, 0});
+  if (!AsideNameFits(name.file)) FatalError({platform::IoStatus::kInvalidFilename});
   static std::string header;
   BuildHeader(header, driver, games, sources.listing->layout);
   // A sublist whose bytes stand already is left as it is, with its date.
