@@ -56,8 +56,7 @@ void WriteDefaultConfig() {
   CreateAside(file, kConfigFileName);
   for (std::string_view line : kDefaultConfigLines) WriteLine(file, line);
   if (!MoveAsideIn(file, kConfigFileName, ExistingFile::kKeep)) return;
-  const Str255 shown = ToUpperAscii(kConfigFileName);
-  WriteMessage("- Archivo de configuraci\xA2n " + shown + " creado -", "- " + shown + " config file created -");
+  WriteMessage(kConfigFileCreated, ToUpperAscii(kConfigFileName).view());
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ void EnsureFile(std::string_view name, Str255 (*row_of)(const DefaultDriver&)) {
   CreateAside(file, name);
   for (const DefaultDriver& row : kDefaultDrivers) WriteLine(file, row_of(row));
   if (!MoveAsideIn(file, name, ExistingFile::kKeep)) return;
-  WriteMessage("- Archivo " + Str255(name) + " creado -", "- " + Str255(name) + " file created -");
+  WriteMessage(kDataFileCreated, name);
 }
 
 }  // namespace

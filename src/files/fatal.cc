@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "console/console.h"
 #include "files/line_file.h"
 #include "files/run_exit.h"
 #include "platform/console_session.h"
@@ -31,7 +32,7 @@ Str255 AtLeastThreeDigits(std::uint32_t number) {
 void WriteReportLine(const Str255& line) {
   // The console may be what failed; the report is written regardless.
   const Str255 ended = line + "\r\n";
-  (void)platform::Write(platform::StandardOutput(), ended.data(), ended.size());
+  (void)WriteToConsole(ended.view());
 }
 
 [[noreturn]] void Report(const Str255& message) {
@@ -74,4 +75,4 @@ void FatalError(const platform::IoResult& failure) {
 
 void FatalOutOfMemory() { Report("Out of memory"); }
 
-void WriteInterruptedMessage() { WriteMessage("Interrumpido por el usuario.", "Interrupted by the user."); }
+void WriteInterruptedMessage() { WriteMessage(kInterrupted); }

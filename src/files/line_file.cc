@@ -3,8 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "text/encoding.h"
+#include "console/console.h"
 #include "platform/console_session.h"
+#include "text/encoding.h"
 #include "files/fatal.h"
 #include "files/run_exit.h"
 #include "text/utf8.h"
@@ -58,17 +59,10 @@ bool Refill(LineFile& file) {
   return got != 0;
 }
 
-// The console's lines in the form its kind of output takes.
-platform::IoResult WriteToConsole(const LineFile& console, std::string_view text) {
-  if (console.window) return platform::WriteConsoleWindow(console.handle, ConsoleLetters(text));
-  const std::string bytes = ConsoleBytes(text, platform::ConsoleCodePage());
-  return platform::Write(console.handle, bytes.data(), bytes.size());
-}
-
 void Flush(LineFile& file) {
   if (file.position == 0) return;
   const platform::IoResult result =
-      file.console ? WriteToConsole(file, std::string_view(file.buffer.get(), file.position))
+      file.console ? WriteToConsole(std::string_view(file.buffer.get(), file.position))
                    : platform::Write(file.handle, file.buffer.get(), file.position);
   file.position = 0;
   if (result.ok()) return;
@@ -226,7 +220,11 @@ void WriteConsoleLines(std::initializer_list<Str255> lines) {
   Flush(console);
 }
 
-void WriteMessage(const Str255& spanish, const Str255& english) { WriteConsoleLines({"", spanish, english, ""}); }
+void WriteMessage(const Message& message, std::string_view value) {
+  WriteConsoleLines({"", OwnText(message.spanish, value), OwnText(message.english, value), ""});
+}
+
+void WriteOwnLine(std::string_view text) { WriteLine(Console(), OwnText(text)); }
 
 LineFile& Console() {
   static LineFile console = [] {
@@ -234,8 +232,6 @@ LineFile& Console() {
     file.name = "";
     file.console = true;
     file.handle = platform::StandardOutput();
-    // Asked once: what standard output is does not change during a run.
-    file.window = platform::IsConsoleWindow(file.handle);
     file.state = LineFile::State::kWriting;
     // Room for the longest group of lines written together (four of 255
     // bytes and their ends), so that a letter is never split between two

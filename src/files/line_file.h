@@ -11,6 +11,7 @@
 #include <memory>
 #include <string_view>
 
+#include "console/messages.h"
 #include "platform/platform.h"
 #include "text/str255.h"
 
@@ -19,8 +20,7 @@ struct LineFile {
 
   Str255 name;
   State state = State::kClosed;
-  bool console = false;  // written out at every line end
-  bool window = false;   // the console is a console window, which takes letters
+  bool console = false;  // written out at every line end, through WriteToConsole
   platform::FileHandle handle;
   // Allocated on first open unless set before; left uninitialized: bytes are
   // read only once filled.
@@ -60,12 +60,8 @@ void CloseFile(LineFile& file);
 void AbandonFile(LineFile& file);
 
 // Standard output, open for writing for the whole run. Its lines are UTF-8
-// and go out as the console takes them: a console window gets the letters
-// themselves, the bytes of code page 850 in the tool's own texts as their
-// letters whatever the console's code page; a file or a pipe gets bytes of
-// the console's code page, a letter that the page lacks as "?", and the
-// tool's own bytes as they stand, or all of it as UTF-8 where the console's
-// code page is 65001 (ConsoleLetters, ConsoleBytes).
+// (the tool's own texts as OwnText gives them) and go out as the console
+// takes them (console/console.h).
 LineFile& Console();
 
 // Lines on the console that are written out together, with one write:
@@ -73,7 +69,9 @@ LineFile& Console();
 void WriteConsoleLines(std::initializer_list<Str255> lines);
 
 // An empty line, the Spanish line, the English line and an empty line: the
-// shape of the tool's console messages.
-void WriteMessage(const Str255& spanish, const Str255& english);
+// shape of the tool's console messages; "%s" in them is `value`.
+void WriteMessage(const Message& message, std::string_view value = {});
+// A line of the tool's own text (OwnText).
+void WriteOwnLine(std::string_view text);
 
 #endif  // VELKORAN_FILES_LINE_FILE_H_

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/console.h"
+#include "console/messages.h"
 #include "platform/console_session.h"
 #include "platform/platform.h"
 
@@ -66,17 +68,16 @@ void ExitRun(int status) {
     const bool gone = removed.ok() || removed.status == platform::IoStatus::kFileNotFound;
     if (!gone) {
       // Said, so that the user can remove it: the run cannot.
-      const std::string lines = "\r\nNo se ha podido borrar el archivo temporal " + std::string(last.name.view()) +
-                                ".\r\nThe temporary file " + std::string(last.name.view()) +
-                                " could not be deleted.\r\n\r\n";
-      (void)platform::Write(platform::StandardOutput(), lines.data(), lines.size());
+      const std::string lines = "\r\n" + OwnTextWhole(kTemporaryNotDeleted.spanish, last.name.view()) + "\r\n" +
+                                OwnTextWhole(kTemporaryNotDeleted.english, last.name.view()) + "\r\n\r\n";
+      (void)WriteToConsole(lines);
     }
   }
   if (key_wait) {
-    constexpr std::string_view kPrompt =
-        "\r\nPulsa una tecla para cerrar esta ventana.\r\nPress any key to close this window.\r\n";
+    const std::string prompt =
+        "\r\n" + OwnTextWhole(kPressAnyKey.spanish) + "\r\n" + OwnTextWhole(kPressAnyKey.english) + "\r\n";
     // The console may be what failed; the prompt is written regardless.
-    (void)platform::Write(platform::StandardOutput(), kPrompt.data(), kPrompt.size());
+    (void)WriteToConsole(prompt);
     platform::WaitForKeyPress();
   }
   platform::ExitProcess(status);

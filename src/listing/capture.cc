@@ -158,8 +158,7 @@ bool RunMame(const Str255& mame_path, const Str255& mame_exe, ListingLayout layo
   if (!failure.ok()) FatalError(failure);
   if (!made) {
     DiscardList(*list);
-    WriteMessage("No se ha podido crear la lista de drivers interna.",
-                 "This program could not create the intern driver list.");
+    WriteMessage(kListNotMade);
     return false;
   }
   *status = child.status;
@@ -173,7 +172,7 @@ bool CaptureDriverList(const RunConfig& config, ListOption option, const Str255&
   platform::IoResult failure;
   if (!platform::FindMameExecutable(config.MamePath, mame_exe_name, &failure)) {
     if (!failure.ok()) FatalError(failure);
-    WriteMessage("Mame no encontrado.", "Mame not found.");
+    WriteMessage(kMameNotFound);
     return false;
   }
   *layout = option == ListOption::kCurrent ? ListingLayout::kCurrent : ListingLayout::kClassic;
@@ -207,8 +206,7 @@ bool CaptureDriverList(const RunConfig& config, ListOption option, const Str255&
     // used.
     DiscardList(*temp_list_name);
     const Str255 number(std::to_string(status));
-    WriteMessage("El MAME ha terminado con el estado " + number + " sin dar su lista de drivers.",
-                 "MAME ended with status " + number + " without giving its driver list.");
+    WriteMessage(kMameFailed, number.view());
     return false;
   }
   return true;

@@ -22,31 +22,13 @@ RunState Run;
 
 namespace {
 
-constexpr std::string_view kUsageLines[] = {
-    "Este programa crea una sublista partiendo de un driver del MAME",
-    "para usarlo en el RomCenter.",
-    "",
-    "This program makes a sublist from a MAME driver for using it",
-    "in RomCenter.",
-    "",
-    "Uso/Usage: VELKORAN.EXE DRIVER",
-    "",
-    "El nombre correcto de los drivers que puedes poner es determinado por",
-    "los archivos del directorio src/drivers/ del c\xA2" "digo fuente del MAME",
-    "sin la extensi\xA2n.",
-    "",
-    "The right name of the driver you can put in is determinated by the files of",
-    "the directory src/drivers/ from the MAME source code without the",
-    "extension.",
-    "",
-};
 
-void Print(const Str255& line) { WriteLine(Console(), line); }
+void Print(std::string_view line) { WriteOwnLine(line); }
 
 void PrintHeader() {
   Print("");
   Print(kTitleLine);
-  Print(Str255(std::string_view("==============================================================")));
+  Print("==============================================================");
 }
 
 void PrintUsage() {
@@ -101,14 +83,14 @@ bool WorkJobList(SublistSources& sources) {
   const bool finished = MakeJobSublists(sources, jobs);
   CloseFile(jobs);
   if (finished) {
-    WriteMessage("Todas las sublistas de la lista de trabajo creadas...", "All sublists of the job list created...");
+    WriteMessage(kJobListMade);
   }
   return finished;
 }
 
 void WorkSingleDriver(SublistSources& sources) {
   Run.DriverFound = MakeSublist(sources, Run.DriverName);
-  if (Run.DriverFound) WriteMessage("Finalizado...", "Finished...");
+  if (Run.DriverFound) WriteMessage(kFinished);
 }
 
 }  // namespace
@@ -133,19 +115,18 @@ int RunTool(bool has_argument, const Str255& argument) {
   platform::IoResult failure;
   if (!platform::DirectoryExists(Run.Config.MamePath, &failure)) {
     if (!failure.ok()) FatalError(failure);
-    WriteMessage("Ruta del MAME no encontrada.", "MAME path not found.");
+    WriteMessage(kMamePathNotFound);
     return kExitMissing;
   }
   if (!platform::DirectoryExists(Run.Config.DestinyPath, &failure)) {
     if (!failure.ok()) FatalError(failure);
-    WriteMessage("Ruta destino no encontrada.", "Destiny Path not found.");
+    WriteMessage(kDestinyPathNotFound);
     return kExitMissing;
   }
 
   ListOption option;
   if (!ListOptionOfSetting(Run.Config.MameListOption, &option)) {
-    WriteMessage("Opci\xA2n de listado del MAME no v\xA0lida: " + Run.Config.MameListOption,
-                 "Invalid MAME list option: " + Run.Config.MameListOption);
+    WriteMessage(kInvalidListOption, Run.Config.MameListOption.view());
     return kExitMissing;
   }
   ListingLayout layout;
@@ -166,11 +147,11 @@ int RunTool(bool has_argument, const Str255& argument) {
   switch (Run.Mode) {
     case RunMode::ListDrivers:
       WriteDriversListFile(listing, Run.Config.DriversListFileName);
-      WriteMessage(Run.Config.DriversListFileName + " creado...", Run.Config.DriversListFileName + " maked...");
+      WriteMessage(kDriversListMade, Run.Config.DriversListFileName.view());
       break;
     case RunMode::AllDrivers:
       if (!MakeAllSublists(sources)) return EndInterrupted();
-      WriteMessage("Todas las sublistas posibles creadas...", "All possible sublists created...");
+      WriteMessage(kAllSublistsMade);
       break;
     case RunMode::JobList:
       if (!WorkJobList(sources)) return EndInterrupted();

@@ -12,14 +12,14 @@ namespace {
 // Says that a sublist was made, unless the names database could not be read.
 void ReportSublist(const SublistName& name) {
   if (!name.reported) return;
-  WriteMessage("Creando sublista " + name.shown + "...", "Creating " + name.shown + " Sublist...");
+  WriteMessage(kCreatingSublist, name.shown.view());
 }
 
 // Says that `driver` names no driver of MAME's listing. (WriteSublistOf has
 // removed its short-named sublist already, should one have been left.)
 void ReportMissingDriver(const Str255& driver) {
   const Str255 shown = ToUpperAscii(driver);
-  WriteConsoleLines({"No existe el driver " + shown + ".", "The driver " + shown + " do not exist", ""});
+  WriteConsoleLines({OwnText(kNoSuchDriver.spanish, shown.view()), OwnText(kNoSuchDriver.english, shown.view()), ""});
 }
 
 bool MakeSublistOf(SublistSources& sources, const Str255& driver, const DriverGames* games) {
