@@ -2,30 +2,12 @@
 
 #include <cstdint>
 
-#include "platform/platform.h"
 #include "files/fatal.h"
 #include "files/run_exit.h"
+#include "files/temporary_name.h"
+#include "platform/platform.h"
 
 namespace {
-
-// A name taken by another file is tried again with other letters; so many
-// taken in a row is no chance but a folder that refuses every new name.
-constexpr int kTries = 64;
-
-std::uint32_t NextRandom() {
-  // Seeded from the clock, the process number and where this program was
-  // loaded: two runs started in the same instant draw different names.
-  // xorshift from there.
-  static std::uint32_t state = [] {
-    const auto place = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(&NextRandom) >> 4);
-    const std::uint32_t seed = platform::TickCount() * 2654435761u ^ platform::ProcessId() * 0x9E3779B9u ^ place;
-    return seed != 0 ? seed : 1u;
-  }();
-  state ^= state << 13;
-  state ^= state >> 17;
-  state ^= state << 5;
-  return state;
-}
 
 // "velkoran-", six capitals or digits drawn anew, ".tmp".
 Str255 AsideName() {
@@ -48,19 +30,14 @@ void CreateAside(LineFile& file, const Str255& final_name) {
   // The last name aside is tried first: that file has been moved away, and
   // a name the folder has just seen is found faster.
   static Str255 last_name;
-  platform::IoResult result;
-  for (int i = 0; i < kTries; ++i) {
-    if (i > 0 || last_name.empty()) last_name = AsideName();
-    const Str255 name = folder + last_name;
-    platform::FileHandle handle;
-    result = platform::CreateNew(name, &handle);
-    if (result.status == platform::IoStatus::kFileExists) continue;
-    if (!result.ok()) break;
-    AttachForWriting(file, name, handle);
-    AddRunTemporary(name, &file);
-    return;
-  }
-  FatalError(result);
+  platform::FileHandle handle;
+  const Str255 name = CreateRunTemporary(folder, [](int attempt) {
+    if (attempt > 0 || last_name.empty()) last_name = AsideName();
+    return last_name;
+  }, &handle);
+  AttachForWriting(file, name, handle);
+  // A run that ends while it is written closes it before removing it.
+  SetRunTemporaryFile(name, &file);
 }
 
 bool MoveAsideIn(LineFile& file, const Str255& final_name, ExistingFile existing) {

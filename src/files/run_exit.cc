@@ -53,6 +53,9 @@ void DropRunTemporary(const Str255& name) {
 }
 
 bool IsRunTemporary(const Str255& name) { return FindRunTemporary(name) != nullptr; }
+void DiscardRunTemporary(const Str255& name) {
+  if (platform::Remove(name).ok()) DropRunTemporary(name);
+}
 
 void ExitRun(int status) {
   // A file still open here (the run ended in the middle of writing it) is

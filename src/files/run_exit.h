@@ -23,6 +23,9 @@ void SetRunTemporaryFile(const Str255& name, LineFile* file);
 void DropRunTemporary(const Str255& name);
 // Whether the name is one of the run's temporary files now.
 bool IsRunTemporary(const Str255& name);
+// The file is no longer wanted: removed now, or, when it cannot go now,
+// left to the run's end.
+void DiscardRunTemporary(const Str255& name);
 
 // Removes the run's temporary files; then an empty line, "Pulsa una tecla
 // para cerrar esta ventana.", "Press any key to close this window." and the

@@ -8,29 +8,11 @@
 #include "platform/platform.h"
 #include "text/ascii_case.h"
 #include "files/fatal.h"
-#include "files/file_system.h"
 #include "files/line_file.h"
 #include "files/run_exit.h"
+#include "files/temporary_name.h"
 
 namespace {
-
-// xorshift32, seeded once per name search.
-struct Random {
-  std::uint32_t state;
-  std::uint32_t Next() {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return state;
-  }
-  // A whole number from 0 to `count` - 1, each equally likely.
-  std::uint32_t Below(std::uint32_t count) {
-    const std::uint32_t limit = UINT32_MAX - UINT32_MAX % count;
-    std::uint32_t value;
-    do value = Next(); while (value >= limit);
-    return value % count;
-  }
-};
 
 bool NeedsQuotes(std::string_view command) {
   for (char c : command) {
@@ -79,23 +61,16 @@ bool ListOptionOfSetting(const Str255& setting, ListOption* option) {
 }
 
 Str255 MakeTempListName() {
-  // Seeded from the tick count and the process number: two runs started in
-  // the same instant draw different names. The name is taken by creating
-  // the file, which only one process can do; a name taken is drawn again.
-  const std::uint32_t seed = platform::TickCount() ^ (platform::ProcessId() * 0x9E3779B9u);
-  Random random{seed != 0 ? seed : 1u};  // xorshift needs a non-zero state
-  for (;;) {
-    Str255 name;
-    for (int i = 0; i < 12; ++i) name.Append(i == 8 ? '.' : static_cast<char>('A' + random.Below(25)));
-    platform::FileHandle file;
-    const platform::IoResult created = platform::CreateNew(name, &file);
-    if (created.status == platform::IoStatus::kFileExists) continue;
-    if (!created.ok()) FatalError(created);
-    AddRunTemporary(name);
-    const platform::IoResult closed = platform::Close(file);
-    if (!closed.ok()) FatalError(closed);
-    return name;
-  }
+  // The name is taken by creating the file, which only one process can do.
+  platform::FileHandle file;
+  const Str255 name = CreateRunTemporary("", [](int) {
+    Str255 drawn;
+    for (int i = 0; i < 12; ++i) drawn.Append(i == 8 ? '.' : static_cast<char>('A' + RandomBelow(25)));
+    return drawn;
+  }, &file);
+  const platform::IoResult closed = platform::Close(file);
+  if (!closed.ok()) FatalError(closed);
+  return name;
 }
 
 bool BuildCaptureArguments(const Str255& mame_path, const Str255& mame_exe, const Str255& list, Str255* arguments,
@@ -114,12 +89,6 @@ bool BuildCaptureArguments(const Str255& mame_path, const Str255& mame_exe, cons
 }
 
 namespace {
-
-// The internal list is no longer wanted; it stays one of the run's
-// temporary files, for the run's end to remove, when it cannot go now.
-void DiscardList(const Str255& list) {
-  if (RemoveFile(list)) DropRunTemporary(list);
-}
 
 // What MAME wrote on its error output while it was held: written out to the
 // tool's own error output, where it would have gone, and let go. Cosmetic:
@@ -149,7 +118,7 @@ bool RunMame(const Str255& mame_path, const Str255& mame_exe, ListingLayout layo
   }
   // Whatever MAME wrote after Ctrl+C, which it got as well, is not used.
   if (platform::Interrupted()) {
-    DiscardList(*list);
+    DiscardRunTemporary(*list);
     return false;
   }
   // A list that could not be looked for is no missing one.
@@ -157,7 +126,7 @@ bool RunMame(const Str255& mame_path, const Str255& mame_exe, ListingLayout layo
   const bool made = child.started && platform::EntryExists(*list, &failure);
   if (!failure.ok()) FatalError(failure);
   if (!made) {
-    DiscardList(*list);
+    DiscardRunTemporary(*list);
     WriteMessage(kListNotMade);
     return false;
   }
@@ -188,7 +157,7 @@ bool CaptureDriverList(const RunConfig& config, ListOption option, const Str255&
   if (listed && status != 0 && option == ListOption::kAutomatic && IsEmptyFile(*temp_list_name)) {
     // MAME since about 0.107 refuses "-listsourcefile" and lists with
     // "-listsource" instead.
-    DiscardList(*temp_list_name);
+    DiscardRunTemporary(*temp_list_name);
     *layout = ListingLayout::kCurrent;
     listed = RunMame(config.MamePath, *mame_exe_name, *layout, interpreter, nullptr, temp_list_name, &status);
     refused_alone = listed && status == 0;
@@ -204,7 +173,7 @@ bool CaptureDriverList(const RunConfig& config, ListOption option, const Str255&
   if (status != 0) {
     // Whatever MAME wrote before it failed may be cut short: none of it is
     // used.
-    DiscardList(*temp_list_name);
+    DiscardRunTemporary(*temp_list_name);
     const Str255 number(std::to_string(status));
     WriteMessage(kMameFailed, number.view());
     return false;

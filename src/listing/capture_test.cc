@@ -120,8 +120,7 @@ bool HasTempNameShape(std::string_view name) {
 }
 
 TEST_F(TempNameTest, TwelveCapitalsFromAToY) {
-  // Names are seeded from the millisecond tick count: gather names over many
-  // ticks, so that many seeds are seen.
+  // Names are drawn at chance: gather many, so that every letter is seen.
   std::set<std::string> names;
   std::set<char> letters;
   const std::uint32_t start = platform::TickCount();
@@ -137,8 +136,8 @@ TEST_F(TempNameTest, TwelveCapitalsFromAToY) {
 }
 
 TEST_F(TempNameTest, EachNameIsANewFileOfItsOwn) {
-  // Calls within one tick start from the same name: each passes over the
-  // names taken before, by a file or by a directory, and creates its own.
+  // Each passes over the names taken before, by a file or by a directory,
+  // and creates its own.
   std::set<std::string> names;
   for (int i = 0; i < 50; ++i) {
     const Str255 name = MakeTempListName();
