@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "text/ascii_case.h"
 #include "files/aside_file.h"
 #include "files/line_file.h"
+#include "text/ascii_case.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "console/console.h"
-#include "platform/console_session.h"
-#include "text/encoding.h"
 #include "files/fatal.h"
 #include "files/run_exit.h"
+#include "platform/console_session.h"
+#include "text/encoding.h"
 #include "text/utf8.h"
 
 namespace {

@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console_session.h"
-#include "platform/platform.h"
-#include "text/ascii_case.h"
 #include "files/fatal.h"
 #include "files/line_file.h"
 #include "files/run_exit.h"
 #include "files/temporary_name.h"
+#include "platform/console_session.h"
+#include "platform/platform.h"
+#include "text/ascii_case.h"
 
 namespace {
 

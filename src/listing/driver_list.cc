@@ -1,8 +1,8 @@
 #include "listing/driver_list.h"
 
 #include "files/aside_file.h"
-#include "text/windows_names.h"
 #include "files/line_file.h"
+#include "text/windows_names.h"
 
 void WriteDriversListFile(const ListingIndex& listing, const Str255& file_name) {
   // Written aside and moved in whole, under the name as Windows takes it.

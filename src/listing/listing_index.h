@@ -29,8 +29,8 @@
 #include <vector>
 
 #include "files/line_file.h"
-#include "text/text_hash.h"
 #include "text/str255.h"
+#include "text/text_hash.h"
 #include "text/utf8.h"
 
 enum class ListingLayout { kClassic, kCurrent };

@@ -15,7 +15,6 @@
 
 #include "platform/platform-posix.h"
 #include "testing/posix_test_support.h"
-#include "files/line_file.h"
 
 namespace {
 
@@ -232,11 +231,9 @@ TEST_F(PosixSeamTest, RunChildAndWaitHandsOverTheCommandLine) {
   chmod(Path("cmd.sh").c_str(), 0755);
   MakeDir("cwd");
 
-  LineFile open_file;
-  platform::FileHandle open_handle;
-  ASSERT_TRUE(platform::CreateNew(Name("open.txt"), &open_handle).ok());
-  AttachForWriting(open_file, Name("open.txt"), open_handle);
-  const std::string fd = std::to_string(open_file.handle.value);
+  platform::FileHandle open_file;
+  ASSERT_TRUE(platform::CreateNew(Name("open.txt"), &open_file).ok());
+  const std::string fd = std::to_string(open_file.value);
   setenv("VELKORAN_FD", fd.c_str(), 1);
   setenv("VELKORAN_PROBE", "a b=c", 1);
   setenv("VELKORAN_OUT", Path("out.txt").c_str(), 1);
@@ -248,7 +245,7 @@ TEST_F(PosixSeamTest, RunChildAndWaitHandsOverTheCommandLine) {
     EXPECT_TRUE(child.started);
     EXPECT_EQ(child.status, 0u);
   }
-  CloseFile(open_file);
+  EXPECT_TRUE(platform::Close(open_file).ok());
   unsetenv("VELKORAN_FD");
   unsetenv("VELKORAN_PROBE");
   unsetenv("VELKORAN_OUT");

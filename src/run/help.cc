@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "text/ascii_case.h"
 #include "files/line_file.h"
+#include "text/ascii_case.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <new>
 
+#include "files/fatal.h"
+#include "files/run_exit.h"
 #include "platform/platform.h"
 #include "run/own_window.h"
 #include "run/run.h"
-#include "files/fatal.h"
-#include "files/run_exit.h"
 
 // Builds with AddressSanitizer look for leaks when a run reaches its end:
 // ExitProcess skips the exit handlers in which the leak checker would run.

@@ -3,6 +3,10 @@
 #include <string_view>
 
 #include "config/config.h"
+#include "data/job_list.h"
+#include "data/seed.h"
+#include "files/fatal.h"
+#include "files/line_file.h"
 #include "listing/capture.h"
 #include "listing/driver_list.h"
 #include "listing/listing_index.h"
@@ -10,13 +14,9 @@
 #include "platform/platform.h"
 #include "run/help.h"
 #include "run/run_state.h"
-#include "data/job_list.h"
-#include "data/seed.h"
 #include "sublist/batch.h"
 #include "sublist/sublist_writer.h"
 #include "text/ascii_case.h"
-#include "files/fatal.h"
-#include "files/line_file.h"
 
 RunState Run;
 

@@ -1,8 +1,8 @@
 #include "sublist/name_sublist.h"
 
+#include "files/fatal.h"
 #include "platform/platform.h"
 #include "text/ascii_case.h"
-#include "files/fatal.h"
 #include "text/windows_names.h"
 
 SublistName NameOfSublist(NamesDatabase& names, const Str255& destiny_path, const Str255& driver,

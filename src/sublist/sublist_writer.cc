@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
-#include "text/ascii_case.h"
 #include "files/aside_file.h"
 #include "files/fatal.h"
-#include "text/windows_names.h"
 #include "files/line_file.h"
+#include "platform/platform.h"
+#include "text/ascii_case.h"
+#include "text/windows_names.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "files/line_file.h"
 #include "listing/listing_index.h"
 #include "sublist/name_sublist.h"
-#include "files/line_file.h"
 #include "text/str255.h"
 #include "text/text_hash.h"
 

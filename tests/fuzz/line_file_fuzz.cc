@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "fuzz_support.h"
 #include "files/line_file.h"
+#include "fuzz_support.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz_support.h"
 #include "data/names_database.h"
+#include "fuzz_support.h"
 
 namespace {
 
