@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/messages.h"
+#include "files/line_file.h"
 #include "platform/console_session.h"
 #include "platform/platform.h"
 

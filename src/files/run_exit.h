@@ -5,8 +5,11 @@
 #ifndef VELKORAN_FILES_RUN_EXIT_H_
 #define VELKORAN_FILES_RUN_EXIT_H_
 
-#include "files/line_file.h"
 #include "text/str255.h"
+
+// The line files that may hold a temporary file open (files/line_file.h),
+// which itself ends runs through ExitRun.
+struct LineFile;
 
 // Whether ExitRun asks for a key press first; off until set.
 void SetKeyWaitAtExit(bool wait);
