@@ -19,7 +19,7 @@ cd "$(dirname "$0")/.."
 ensure_packages cmake ninja-build clang libclang-rt-14-dev
 
 root=$PWD
-targets=(line_file settings names listing_line listing_index folder_name decoder)
+targets=(line_file settings names listing_line listing_index windows_names decoder)
 
 # Runs "$1 -all" (a tool of build-asan) in the scratch folder $scratch under
 # /usr/bin/time, into a fresh destination; output in $scratch/$2.*. Checks
