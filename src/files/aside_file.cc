@@ -43,10 +43,11 @@ void CreateAside(LineFile& file, const Str255& final_name) {
 bool MoveAsideIn(LineFile& file, const Str255& final_name, ExistingFile existing) {
   const Str255 aside = file.name;
   CloseFile(file);
+  // Closed: the run's end has only the name left to remove.
+  SetRunTemporaryFile(aside, nullptr);
   const platform::IoResult moved = platform::Move(aside, final_name, existing == ExistingFile::kReplace);
   if (moved.status == platform::IoStatus::kFileExists && existing == ExistingFile::kKeep) {
-    // Left to the run's end should it stay.
-    if (platform::Remove(aside).ok()) DropRunTemporary(aside);
+    DiscardRunTemporary(aside);
     return false;
   }
   if (!moved.ok()) FatalError(moved);
