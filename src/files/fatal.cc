@@ -57,8 +57,10 @@ Str255 FailureMessage(const platform::IoResult& failure) {
     case IoStatus::kAccessDenied: return "Access denied";
     case IoStatus::kInvalidHandle: return "Invalid file handle";
     case IoStatus::kDiskFull: return "Disk Full";
+    // A name that must be new is taken: Windows' number for it, on every
+    // system, as the report has always shown it.
+    case IoStatus::kFileExists: return "Unknown Run-Time error : 080";
     case IoStatus::kOk:
-    case IoStatus::kFileExists:
     case IoStatus::kOther:
     case IoStatus::kInterrupted: break;
   }

@@ -1,5 +1,6 @@
 // The one way a failed file operation, or a failed allocation, ends a run:
-// a report on standard output and exit status 217, with nothing cleaned up.
+// a report on standard output and exit status 217, after which the run's
+// temporary files are removed and nothing else is cleaned up.
 #ifndef VELKORAN_FILES_FATAL_H_
 #define VELKORAN_FILES_FATAL_H_
 

@@ -191,6 +191,7 @@ TEST(FailureMessage, UnknownFailuresShowTheirNumber) {
   EXPECT_EQ(FailureMessage({IoStatus::kOther, 5}), "Unknown Run-Time error : 005");
   EXPECT_EQ(FailureMessage({IoStatus::kOther, 0}), "Unknown Run-Time error : 000");
   EXPECT_EQ(FailureMessage({IoStatus::kOther, 1234}), "Unknown Run-Time error : 1234");
+  EXPECT_EQ(FailureMessage({IoStatus::kFileExists, 17}), "Unknown Run-Time error : 080");
   EXPECT_EQ(FailureMessage({IoStatus::kTooManyOpenFiles, 0}), "Too many open files");
   EXPECT_EQ(FailureMessage({IoStatus::kInvalidHandle, 6}), "Invalid file handle");
 }
