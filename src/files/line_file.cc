@@ -87,10 +87,7 @@ void Put(LineFile& file, const char* bytes, std::size_t size) {
 
 platform::IoResult Open(LineFile& file, const Str255& name) {
   platform::FileHandle handle;
-  // A temporary file of the run (the internal list) is read once: the system
-  // removes it once it is closed, also when the run is killed meanwhile.
-  const platform::IoResult result = IsRunTemporary(name) ? platform::OpenToReadAndDiscard(name, &handle)
-                                                         : platform::OpenForReading(name, &handle);
+  const platform::IoResult result = platform::OpenForReading(name, &handle);
   if (result.ok()) Attach(file, name, handle, LineFile::State::kReading);
   return result;
 }
@@ -100,6 +97,13 @@ platform::IoResult Open(LineFile& file, const Str255& name) {
 void OpenForReading(LineFile& file, const Str255& name) {
   const platform::IoResult result = Open(file, name);
   if (!result.ok()) FatalError(result);
+}
+
+void OpenToReadOnce(LineFile& file, const Str255& name) {
+  platform::FileHandle handle;
+  const platform::IoResult result = platform::OpenToReadAndDiscard(name, &handle);
+  if (!result.ok()) FatalError(result);
+  Attach(file, name, handle, LineFile::State::kReading);
 }
 
 bool OpenIfThere(LineFile& file, const Str255& name) {

@@ -32,6 +32,10 @@ struct LineFile {
 };
 
 void OpenForReading(LineFile& file, const Str255& name);
+// OpenForReading for a file of the run's own that is read once (the
+// internal list): the system removes it once it is closed, also when the
+// run is killed meanwhile, where it can.
+void OpenToReadOnce(LineFile& file, const Str255& name);
 // Opens a file that may be missing: false, with nothing printed, when
 // nothing of that name is there. Any other failure (a file held by another
 // program, access refused, a read error) is something there that cannot be

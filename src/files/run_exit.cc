@@ -53,7 +53,6 @@ void DropRunTemporary(const Str255& name) {
   }
 }
 
-bool IsRunTemporary(const Str255& name) { return FindRunTemporary(name) != nullptr; }
 void DiscardRunTemporary(const Str255& name) {
   if (platform::Remove(name).ok()) DropRunTemporary(name);
 }
@@ -66,7 +65,8 @@ void ExitRun(int status) {
     temporaries.pop_back();
     if (last.file != nullptr) AbandonFile(*last.file);
     // Asked once more when it failed: what failed a moment ago may have
-    // passed. (The seam waits for a file that another program holds.)
+    // passed. (The seam waits for a file that another program holds, unless
+    // Ctrl+C has come or this run has waited for that file in vain.)
     platform::IoResult removed = platform::Remove(last.name);
     if (!removed.ok() && removed.status != platform::IoStatus::kFileNotFound) removed = platform::Remove(last.name);
     const bool gone = removed.ok() || removed.status == platform::IoStatus::kFileNotFound;

@@ -24,8 +24,6 @@ void AddRunTemporary(const Str255& name, LineFile* file = nullptr);
 void SetRunTemporaryFile(const Str255& name, LineFile* file);
 // The file is gone, or has become one the run keeps.
 void DropRunTemporary(const Str255& name);
-// Whether the name is one of the run's temporary files now.
-bool IsRunTemporary(const Str255& name);
 // The file is no longer wanted: removed now, or, when it cannot go now,
 // left to the run's end.
 void DiscardRunTemporary(const Str255& name);

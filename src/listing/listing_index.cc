@@ -152,7 +152,7 @@ void BuildListingIndex(LineFile& listing, ListingLayout layout, ListingIndex* in
 
 void ReadListingIndex(const Str255& name, ListingLayout layout, ListingIndex* index) {
   LineFile listing;
-  OpenForReading(listing, name);
+  OpenToReadOnce(listing, name);
   // The listing is the run's internal list: a run that ends while it is read
   // closes it before removing it.
   SetRunTemporaryFile(name, &listing);

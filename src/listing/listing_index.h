@@ -92,7 +92,8 @@ struct ListingIndex {
 // A file that ends before that line, as a 0x1A at its start says, gives no
 // game at all: a reader that tests for the end first finds none.
 void BuildListingIndex(LineFile& listing, ListingLayout layout, ListingIndex* index);
-// Opens the file `name`, builds the index and closes the file.
+// Reads the run's internal list `name` into the index, once: it is opened
+// so that the system removes it when it is closed (OpenToReadOnce).
 void ReadListingIndex(const Str255& name, ListingLayout layout, ListingIndex* index);
 
 // The games of `driver`, and its source's file name; null when no line gives

@@ -107,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t control = data[0];
   const ListingLayout layout = (control & 1) != 0 ? ListingLayout::kCurrent : ListingLayout::kClassic;
   const std::size_t buffer_size = kBufferSizes[(control >> 1) % std::size(kBufferSizes)];
-  const Str255 name(fuzz::PutFile("listing.txt", fuzz::Bytes(data + 1, size - 1)));
+  const std::string_view bytes = fuzz::Bytes(data + 1, size - 1);
+  const Str255 name(fuzz::PutFile("listing.txt", bytes));
 
   ListingIndex index;
   index.drivers.push_back("stale");  // the index starts empty
@@ -123,7 +124,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   FUZZ_CHECK(index.layout == layout);
 
-  const Rescan rescan = RescanFile(name, layout);
+  // ReadListingIndex reads the internal list once, and the system removes
+  // it: the model reads a copy of its own.
+  const Rescan rescan = RescanFile(Str255(fuzz::PutFile("model.txt", bytes)), layout);
   FUZZ_CHECK(index.drivers == ModelDrivers(rescan, layout));
   FUZZ_CHECK(index.known_drivers.size() == index.drivers.size());
   for (const std::string& driver : index.drivers) {
