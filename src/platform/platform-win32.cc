@@ -132,9 +132,7 @@ bool IsUnopened(FileHandle file) { return file.value == -1; }
 IoResult Open(const Str255& name, DWORD access, DWORD share, DWORD disposition, FileHandle* file) {
   const WideName wide(name);
   // A writer shares nothing: no other process may open the file while it is
-  // open here, and the open fails (sharing violation) while another process
-  // holds it. CREATE_ALWAYS fails the same way before it empties a held
-  // file. A reader lets other readers in, and no writer.
+  // open here.
   HANDLE handle = ::CreateFileW(wide.get(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return LastError();
   file->value = reinterpret_cast<std::intptr_t>(handle);
@@ -193,12 +191,14 @@ bool IsReadOnlyFile(const WideName& name) {
 // has the file open without sharing what the call needs: a sharing or lock
 // violation, or access denied on a file that is neither read-only nor a
 // folder (a move or removal of a file that is open elsewhere can give that).
+// A file that another process has removed while a third still has it open
+// waits for that close, and denies even its attributes meanwhile.
 bool HeldByAnother(DWORD code, const WideName& name) {
   if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION) return true;
   if (code != ERROR_ACCESS_DENIED) return false;
   const DWORD attributes = ::GetFileAttributesW(name.get());
-  return attributes != INVALID_FILE_ATTRIBUTES &&
-         (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
+  if (attributes == INVALID_FILE_ATTRIBUTES) return ::GetLastError() == ERROR_ACCESS_DENIED;
+  return (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
 }
 
 // Whether a name that the system does not find is there all the same: a
