@@ -4,8 +4,15 @@
 
 namespace {
 
-// Current MAME versions list their devices too, under this folder.
+// Current MAME versions list their devices too, under this folder, which a
+// build that prints Windows paths names with a backslash.
 constexpr std::string_view kDevicesFolder = "devices/";
+constexpr std::string_view kDevicesFolderWindows = "devices\\";
+
+// A sorted run of machines at least this long, before lines out of that
+// order, shows a listing of machines and then devices even where no source
+// names the devices' folder.
+constexpr std::size_t kLeastSortedMachines = 1000;
 
 // The entry of a key, made on its first game; `made` says whether it was.
 std::pair<const std::string, DriverGames>& EntryOf(ListingIndex& index, const ListingLine& line, bool* made) {
@@ -50,7 +57,7 @@ ListingLine ParseCurrentLine(std::string_view text) {
   std::size_t start = blank;
   while (start < text.size() && text[start] == ' ') ++start;
   const std::string_view source = text.substr(start);
-  if (source.starts_with(kDevicesFolder)) line.device_folder = true;
+  if (source.starts_with(kDevicesFolder) || source.starts_with(kDevicesFolderWindows)) line.device_folder = true;
   if (source.empty() || line.device_folder) return line;
   const std::size_t folder_end = source.find_last_of("/\\");
   const std::string_view file_name = folder_end == std::string_view::npos ? source : source.substr(folder_end + 1);
@@ -94,12 +101,13 @@ void AddLine(IndexBuilder& builder, const ListingLine& line) {
   if (builder.gives_games) builder.last->second.game_lines.append(line.game).append("\r\n");
 }
 
-// The current layout's lines from the first one out of order on: devices if
-// the listing names a source under "devices/" anywhere, machines otherwise.
-// They are kept, as read, until that is known.
+// The current layout's lines from the first one out of order on, kept as
+// read until the end shows whether they are devices or machines; `games`
+// counts those that give a game.
 struct HeldLines {
   std::string text;
   std::vector<std::size_t> ends;
+  std::size_t games = 0;
 };
 
 }  // namespace
@@ -110,9 +118,12 @@ void BuildListingIndex(LineFile& listing, ListingLayout layout, ListingIndex* in
   IndexBuilder builder{index, layout == ListingLayout::kClassic, !AtEndOfFile(listing)};
   bool first = true;
   Str255 held;
-  // Current layout: the short name of the last line that gave a game, whether
-  // a line has come out of that order, and whether any lies under "devices/".
+  // Current layout: the short name of the last line that gave a game, how
+  // many lines gave one in that order, whether a line has come out of it,
+  // and whether any lies under "devices/". Once one does, the lines out of
+  // order are known to be devices and are no longer kept.
   std::string last_game;
+  std::size_t sorted_games = 0;
   bool out_of_order = false;
   bool devices = false;
   HeldLines held_lines;
@@ -133,6 +144,7 @@ void BuildListingIndex(LineFile& listing, ListingLayout layout, ListingIndex* in
         out_of_order = true;
       } else {
         last_game.assign(line.game);
+        ++sorted_games;
       }
     }
     if (!out_of_order) {
@@ -140,9 +152,13 @@ void BuildListingIndex(LineFile& listing, ListingLayout layout, ListingIndex* in
     } else if (!devices) {
       held_lines.text.append(text);
       held_lines.ends.push_back(held_lines.text.size());
+      if (line.has_game) ++held_lines.games;
     }
   }
-  // No devices: the lines kept aside are machines, in listing order.
+  // A long sorted run, and no more lines after it than in it: MAME's
+  // machines, then its devices, whose sources are bare file names.
+  if (sorted_games >= kLeastSortedMachines && sorted_games >= held_lines.games) return;
+  // Otherwise the lines kept aside are machines, in listing order.
   std::size_t start = 0;
   for (const std::size_t end : held_lines.ends) {
     AddLine(builder, ParseCurrentLine(std::string_view(held_lines.text).substr(start, end - start)));

@@ -7,16 +7,29 @@
 //    marker and the next ".", cut to 8 bytes.
 //  - current ("-listsource"): "sf2              capcom/cps1.cpp". The
 //    driver is the source's file name without folders and extension, whole.
-//    Only machines make sublists. Today's MAME lists its machines sorted by
-//    short name, then its devices (chips, boards, keyboards), which are not
-//    sorted and stand under "devices/" or in the makers' folders. A listing
-//    that names any source under "devices/" therefore lists devices: its
-//    machines are the lines before the first game whose short name sorts
-//    (byte by byte) before the game of the line above it that gave one, and
-//    that line and all after it are devices, which give no game and name no
-//    driver. A listing without any such source (an older MAME's, which lists
-//    machines only, in any order) is read whole. Lines under "devices/" are
-//    devices wherever they stand.
+//    Only machines make sublists. MAME lists its machines sorted by short
+//    name, byte by byte (since 0.142u1), and the MAMEs that list devices
+//    (chips, boards, keyboards; since about 0.210) list them after all their
+//    machines, in another order. The first line that gives a game whose
+//    short name sorts before that of the last line that gave one (the
+//    descent) is then the first device. That line and all after it are
+//    devices, which give no game and name no driver, when either
+//      - some source lies under "devices/" or "devices\" (today's MAME,
+//        or a build that prints Windows paths), or
+//      - the lines before the descent give at least 1,000 games, and no
+//        fewer than the lines from it on (the MAMEs of 2019 to 2022, whose
+//        sources are bare file names such as "z80.cpp": tens of thousands
+//        of machines, then a few thousand devices).
+//    Otherwise the listing is read whole: an older MAME's, in the order of
+//    its driver table or sorted without devices, and a listing made by
+//    hand. Lines under "devices/" or "devices\" are devices wherever they
+//    stand. One pass decides it: the lines from the descent on are kept
+//    aside until the end, unless a "devices/" line has already shown them
+//    to be devices.
+//    Where those facts fail: devices that sort after the last machine, up
+//    to the first one out of that order, are read as machines; a sorted
+//    listing without devices whose order breaks near its end (a long run,
+//    then a shorter tail) loses that tail as devices.
 #ifndef VELKORAN_LISTING_LISTING_INDEX_H_
 #define VELKORAN_LISTING_LISTING_INDEX_H_
 
@@ -63,7 +76,8 @@ struct ListingLine {
   std::string_view file_name;
   // The distinct driver the line names, before any cut; empty for none.
   std::string_view driver;
-  // Current layout: the source lies under "devices/"; the line gives no game.
+  // Current layout: the source lies under "devices/" (or "devices\"); the
+  // line gives no game.
   bool device_folder = false;
 };
 

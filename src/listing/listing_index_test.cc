@@ -221,6 +221,7 @@ TEST(ParseCurrentLine, DriverIsTheSourceFileNameWithoutFoldersAndExtension) {
       {"sf2  capcom/a b.cpp", true, "sf2", "a b", "a b.cpp"},
       {"z80              devices/cpu/z80/z80.cpp", false, "", "", ""},
       {"x devices/x.cpp", false, "", "", ""},
+      {"z80 devices\\cpu\\z80\\z80.cpp", false, "", "", ""},  // as a build with Windows paths prints it
       {"x capcom/devices/x.cpp", true, "x", "x", "x.cpp"},  // only a source that begins with it
       {"sf2", false, "", "", ""},
       {"sf2    ", false, "", "", ""},
@@ -231,7 +232,7 @@ TEST(ParseCurrentLine, DriverIsTheSourceFileNameWithoutFoldersAndExtension) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     const ListingLine line = ParseCurrentLine(c.line);
-    EXPECT_EQ(line.device_folder, c.line.find(" devices/") != std::string::npos && !c.has_game);
+    EXPECT_EQ(line.device_folder, c.line.find(" devices") != std::string::npos && !c.has_game);
     EXPECT_EQ(line.has_game, c.has_game);
     EXPECT_EQ(line.game, c.game);
     EXPECT_EQ(line.driver, c.driver);
@@ -300,6 +301,10 @@ TEST_F(CurrentIndexTest, OnlyTheMachinesBeforeTheDevicesGiveGames) {
        "Zed x/z.cpp\nabc x/a.cpp\n\xC3\xA9t\xC3\xA9 x/e.cpp\nzz x/e.cpp\nchip devices/c.cpp\n",
        {"z", "a", "e"},
        {{"z", {"Zed"}}, {"a", {"abc"}}, {"e", {"\xC3\xA9t\xC3\xA9"}}}},
+      {"devices\\ as devices/",
+       "b x\\b.cpp\nc y\\c.cpp\na y\\c.cpp\nz80 devices\\cpu\\z80.cpp\nd z\\d.cpp\n",
+       {"b", "c"},
+       {{"b", {"b"}}, {"c", {"c"}}}},
       {"devices/ only after sorted machines: nothing else left out",
        "a x/a.cpp\nb x/b.cpp\nz80 devices/z80.cpp\n",
        {"a", "b"},
@@ -326,6 +331,49 @@ TEST_F(CurrentIndexTest, OnlyTheMachinesBeforeTheDevicesGiveGames) {
   ReadListingIndex(Str255(Path("listing.txt")), ListingLayout::kClassic, &classic);
   ASSERT_NE(FindDriverGames(classic, "cps1"), nullptr);
   EXPECT_EQ(FindDriverGames(classic, "cps1")->game_lines, Lines({"sf2", "ffight"}));
+}
+
+// The MAMEs that printed bare file names name no devices' folder: a long
+// sorted run of machines, then fewer lines out of that order, are machines
+// and devices; anything shorter is read whole.
+TEST_F(CurrentIndexTest, ALongSortedRunWithoutDevicesFolderEndsTheMachines) {
+  struct Case {
+    std::size_t sorted;  // games of jack.cpp, sorted
+    std::size_t tail;    // then lines of z80.cpp, the first of them out of order
+    bool devices;
+  };
+  const Case cases[] = {
+      {1000, 1, true}, {1000, 1000, true}, {1500, 20, true},
+      {999, 1, false}, {1000, 1001, false}, {1200, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.sorted) + " sorted, " + std::to_string(c.tail) + " after");
+    std::string listing;
+    std::vector<std::string> machines;
+    std::vector<std::string> tail;
+    for (std::size_t i = 0; i < c.sorted; ++i) {
+      machines.push_back("m" + std::to_string(10000 + i));
+      listing += machines.back() + "        jack.cpp\r\n";
+    }
+    for (std::size_t i = 0; i < c.tail; ++i) {
+      tail.push_back("d" + std::to_string(10000 + i));
+      listing += tail.back() + "        z80.cpp\r\n";
+      if (i == 0) listing += "nosource\r\n";  // gives no game: not counted
+    }
+    Put("listing.txt", listing);
+    ListingIndex index;
+    ReadListingIndex(Str255(Path("listing.txt")), ListingLayout::kCurrent, &index);
+    Games games{{"jack", machines}};
+    std::vector<std::string> drivers = {"jack"};
+    if (!c.devices && c.tail > 0) {
+      games["z80"] = tail;
+      drivers.push_back("z80");
+    }
+    EXPECT_EQ(index.drivers, drivers);
+    GameLines got;
+    for (const auto& [key, entry] : index.games_by_key) got[key] = entry.game_lines;
+    EXPECT_TRUE(got == LinesOf(games));
+  }
 }
 
 }  // namespace
