@@ -4,8 +4,10 @@
 // and is asked again with "-listsource"), and every sublist it makes is
 // checked against MAME's answer, read here on its own, and against MAME's
 // own description of its machines ("-listxml"), which marks the devices:
-// sublists and the drivers list hold machines only. Native build only: the
-// Windows build cannot start a Linux MAME.
+// sublists and the drivers list hold machines only. The same holds when
+// MAME's listing names its sources by their bare file names ("z80.cpp"), as
+// the MAMEs of 2019 to 2022 printed them: a stand-in runs MAME and strips the
+// folders. Native build only: the Windows build cannot start a Linux MAME.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <ostream>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -160,15 +163,41 @@ void ExpectDestination(const Scratch& s, const std::map<std::string, std::string
   EXPECT_TRUE(wrong.empty()) << "sublists with other games " << FirstNames(wrong);
 }
 
-// The parameter: whether velkoran.cfg sets "Mame List Option = -listsource".
-class RealMame : public testing::TestWithParam<bool> {
+// How MAME is set up and asked.
+enum class Setup {
+  kListSource,  // velkoran.cfg sets "Mame List Option = -listsource"
+  kFirstUse,    // the files of first use, with the two folders filled in
+  kBareNames,   // the same, and MAME's sources without their folders
+};
+
+// MAME run through a script that prints each source as its file name alone,
+// MAME's status kept.
+std::string BareNamesMame() {
+  return std::string("#!/bin/bash\nset -o pipefail\n") + kRealMame + " \"$@\" | sed -E 's#^([^ ]+ +)[^ ]*/#\\1#'\n";
+}
+
+std::string SetupName(Setup setup) {
+  switch (setup) {
+    case Setup::kListSource:
+      return "ListSource";
+    case Setup::kFirstUse:
+      return "None";
+    case Setup::kBareNames:
+      return "BareNames";
+  }
+  return "";
+}
+
+void PrintTo(Setup setup, std::ostream* os) { *os << SetupName(setup); }
+
+class RealMame : public testing::TestWithParam<Setup> {
  protected:
   void SetUp() override {
     if (OnWine()) GTEST_SKIP() << "the Windows build cannot start " << kRealMame;
     if (access(kRealMame, X_OK) != 0) GTEST_SKIP() << kRealMame << " is not installed (Debian package mame)";
     ASSERT_GT(RealXml().devices.size(), 0u) << kRealMame << " -listxml gave no device";
     ASSERT_GT(RealListing().drivers.size(), 0u) << kRealMame << " -listsource gave no machine";
-    if (GetParam()) {
+    if (GetParam() == Setup::kListSource) {
       s_.WriteConfig("..\\mame\\", "..\\dest\\", Lines({"Mame List Option = -listsource"}));
       s_.WriteDefaultDataFiles();
     } else {
@@ -184,13 +213,18 @@ class RealMame : public testing::TestWithParam<bool> {
       }
       s_.Write("work/velkoran.cfg", config);
     }
-    fs::create_symlink(kRealMame, s_.Path("mame/mame.exe"));
+    if (GetParam() == Setup::kBareNames) {
+      s_.Write("mame/mame.exe", BareNamesMame());
+      fs::permissions(s_.Path("mame/mame.exe"), fs::perms::owner_exec, fs::perm_options::add);
+    } else {
+      fs::create_symlink(kRealMame, s_.Path("mame/mame.exe"));
+    }
   }
 
   Result Run(const std::string& argument) {
     const Result r = s_.Run({argument});
     std::vector<std::string> options = {"-listsource"};
-    if (!GetParam()) options.insert(options.begin(), "-listsourcefile");
+    if (GetParam() != Setup::kListSource) options.insert(options.begin(), "-listsourcefile");
     const std::vector<std::string> commands = s_.CommandLines();
     EXPECT_EQ(commands.size(), options.size());
     for (std::size_t i = 0; i < commands.size() && i < options.size(); ++i) {
@@ -324,10 +358,8 @@ TEST_P(RealMame, ALongDriverNameIsWorkedWhole) {
   ExpectDestination(s_, {{driver + ".lst", SublistBytes(e, driver)}});
 }
 
-INSTANTIATE_TEST_SUITE_P(Setting, RealMame, testing::Values(true, false),
-                         [](const testing::TestParamInfo<bool>& param_info) {
-                           return std::string(param_info.param ? "ListSource" : "None");
-                         });
+INSTANTIATE_TEST_SUITE_P(Setting, RealMame, testing::Values(Setup::kListSource, Setup::kFirstUse, Setup::kBareNames),
+                         [](const testing::TestParamInfo<Setup>& param_info) { return SetupName(param_info.param); });
 
 }  // namespace
 }  // namespace bb
