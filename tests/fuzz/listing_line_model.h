@@ -16,7 +16,7 @@ struct ModelLine {
   std::string key;
   std::string file_name;
   std::string driver;  // empty: the line names no driver
-  bool device_folder = false;  // current: the source begins with "devices/"
+  bool device_folder = false;  // current: the source begins with "devices/" or "devices\"
 };
 
 // The first position at which `text` holds `part` whole, or text.size().
@@ -55,8 +55,9 @@ inline ModelLine ModelClassic(std::string_view text) {
 
 // Current: the game up to the first blank, the source after the blanks that
 // follow; no game without a blank, with an empty source or one under
-// "devices/". The driver is the source's file name (after the last "/" or
-// "\") up to its last ".", or whole without one; no game when it is empty.
+// "devices/" or "devices\". The driver is the source's file name (after the
+// last "/" or "\") up to its last ".", or whole without one; no game when it
+// is empty.
 inline ModelLine ModelCurrent(std::string_view text) {
   ModelLine line;
   const std::size_t blank = FirstOf(text, ' ');
@@ -64,7 +65,7 @@ inline ModelLine ModelCurrent(std::string_view text) {
   std::size_t start = blank;
   while (start < text.size() && text[start] == ' ') ++start;
   const std::string_view source = text.substr(start);
-  line.device_folder = !source.empty() && FirstAt(source, "devices/") == 0;
+  line.device_folder = !source.empty() && (FirstAt(source, "devices/") == 0 || FirstAt(source, "devices\\") == 0);
   if (source.empty() || line.device_folder) return line;
   std::size_t name_start = 0;
   for (std::size_t i = 0; i < source.size(); ++i) {
@@ -96,13 +97,14 @@ inline bool SortsBefore(std::string_view a, std::string_view b) {
 }
 
 // The current layout's lines of one reading, in order, as the index takes
-// them: when any line's source begins with "devices/", the first line with
-// a game that sorts before the game of the last line above it with one, and
-// every line after it, give nothing.
+// them. The descent is the first line with a game that sorts before the game
+// of the last line above it with one. It and every line after it give
+// nothing when any line's source begins with "devices/" or "devices\", or
+// when the lines above it give at least 1,000 games and no fewer than the
+// lines from it on.
 inline void ModelMachinesOnly(std::vector<ModelLine>& lines) {
   bool devices = false;
   for (const ModelLine& line : lines) devices = devices || line.device_folder;
-  if (!devices) return;
   const ModelLine* above = nullptr;
   std::size_t cut = lines.size();
   for (std::size_t i = 0; i < lines.size() && cut == lines.size(); ++i) {
@@ -110,6 +112,12 @@ inline void ModelMachinesOnly(std::vector<ModelLine>& lines) {
     if (above != nullptr && SortsBefore(lines[i].game, above->game)) cut = i;
     above = &lines[i];
   }
+  std::size_t before = 0;
+  std::size_t after = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].has_game) ++(i < cut ? before : after);
+  }
+  if (!devices && !(before >= 1000 && before >= after)) return;
   for (std::size_t i = cut; i < lines.size(); ++i) lines[i] = ModelLine{};
 }
 
