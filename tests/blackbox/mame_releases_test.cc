@@ -18,8 +18,8 @@ namespace bb {
 namespace {
 
 const std::string kDriversList = "Mame Drivers List.txt";
-// Machines' drivers, a source of devices only, a machines' driver listed last
-// in a driver table, another source of devices only.
+// A source of machines and a device, one of devices only, the source listed
+// last in a driver table, another of devices only.
 const std::vector<std::string> kJobEntries = {"jaguar", "z80", "zaxxon", "a1bus"};
 
 // A machine or device of the listing, and the source that holds it.
