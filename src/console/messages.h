@@ -43,6 +43,9 @@ inline constexpr Message kAllSublistsMade{"Todas las sublistas posibles creadas.
 inline constexpr Message kJobListMade{"Todas las sublistas de la lista de trabajo creadas...",
                                       "All sublists of the job list created..."};
 
+// Right before the fatal report: the file whose operation failed.
+inline constexpr Message kFileFailed{"No se ha podido usar el archivo %s", "The file %s could not be used"};
+
 // The run's end.
 inline constexpr Message kTemporaryNotDeleted{"No se ha podido borrar el archivo temporal %s.",
                                               "The temporary file %s could not be deleted."};

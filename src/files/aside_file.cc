@@ -25,7 +25,7 @@ Str255 AsideName() {
 }  // namespace
 
 void CreateAside(LineFile& file, const Str255& final_name) {
-  if (!AsideNameFits(final_name)) FatalError({platform::IoStatus::kInvalidFilename});
+  if (!AsideNameFits(final_name)) FatalError({platform::IoStatus::kInvalidFilename}, final_name.view());
   const std::string_view folder = FolderPart(final_name.view());
   // The last name aside is tried first: that file has been moved away, and
   // a name the folder has just seen is found faster.
@@ -34,8 +34,10 @@ void CreateAside(LineFile& file, const Str255& final_name) {
   const Str255 name = CreateRunTemporary(folder, [](int attempt) {
     if (attempt > 0 || last_name.empty()) last_name = AsideName();
     return last_name;
-  }, &handle);
+  }, &handle, final_name.view());
   AttachForWriting(file, name, handle);
+  // A failure while it is written is the final file's.
+  file.report_name = final_name;
   // A run that ends while it is written closes it before removing it.
   SetRunTemporaryFile(name, &file);
 }
@@ -50,7 +52,7 @@ bool MoveAsideIn(LineFile& file, const Str255& final_name, ExistingFile existing
     DiscardRunTemporary(aside);
     return false;
   }
-  if (!moved.ok()) FatalError(moved);
+  if (!moved.ok()) FatalError(moved, final_name.view());
   DropRunTemporary(aside);
   return true;
 }

@@ -1,8 +1,10 @@
 #include "files/fatal.h"
 
 #include <cstdint>
+#include <string>
 
 #include "console/console.h"
+#include "console/messages.h"
 #include "files/line_file.h"
 #include "files/run_exit.h"
 #include "platform/console_session.h"
@@ -33,6 +35,14 @@ void WriteReportLine(const Str255& line) {
   // The console may be what failed; the report is written regardless.
   const Str255 ended = line + "\r\n";
   (void)WriteToConsole(ended.view());
+}
+
+// The lines that name the failed file, whole, however long its name.
+void WriteFileLines(std::string_view file) {
+  if (file.empty()) return;
+  const std::string lines = OwnTextWhole(kFileFailed.spanish, file) + "\r\n" +
+                            OwnTextWhole(kFileFailed.english, file) + "\r\n";
+  (void)WriteToConsole(lines);
 }
 
 [[noreturn]] void Report(const Str255& message) {
@@ -67,11 +77,12 @@ Str255 FailureMessage(const platform::IoResult& failure) {
   return "Unknown Run-Time error : " + AtLeastThreeDigits(failure.code);
 }
 
-void FatalError(const platform::IoResult& failure) {
+void FatalError(const platform::IoResult& failure, std::string_view file) {
   if (failure.status == platform::IoStatus::kInterrupted) {
     WriteInterruptedMessage();
     ExitRun(platform::InterruptedExitStatus());
   }
+  WriteFileLines(file);
   Report(FailureMessage(failure));
 }
 

@@ -52,12 +52,16 @@ ChildResult RunInChild(const std::function<void()>& body) {
   return result;
 }
 
-// The whole report for `message`: the exception line, the message, trace
-// lines and an empty line, each ended by CR LF.
-void ExpectReport(const ChildResult& result, const std::string& message, const std::string& before = "") {
+// The whole report for `message`: the two lines that name `file` (none for
+// ""), the exception line, the message, trace lines and an empty line, each
+// ended by CR LF.
+void ExpectReport(const ChildResult& result, const std::string& message, const std::string& file,
+                  const std::string& before = "") {
   EXPECT_EQ(result.status, 217);
-  ASSERT_EQ(result.out.substr(0, before.size()), before);
-  const std::string report = result.out.substr(before.size());
+  const std::string named =
+      file.empty() ? "" : "No se ha podido usar el archivo " + file + "\r\nThe file " + file + " could not be used\r\n";
+  ASSERT_EQ(result.out.substr(0, before.size() + named.size()), before + named);
+  const std::string report = result.out.substr(before.size() + named.size());
   const std::regex shape(
       "An unhandled exception occurred at 0x[0-9A-F]{8} :\r\n" + message +
       "\r\n(  0x[0-9A-F]{8}\r\n)+\r\n");
@@ -78,7 +82,7 @@ void ReplaceWhole(const Str255& final_name) {
 void CreateNewFile(LineFile& file, const Str255& name) {
   platform::FileHandle handle;
   const platform::IoResult created = platform::CreateNew(name, &handle);
-  if (!created.ok()) FatalError(created);
+  if (!created.ok()) FatalError(created, name.view());
   AttachForWriting(file, name, handle);
 }
 
@@ -98,28 +102,33 @@ TEST_F(FatalTest, FailedFileOperationsEndTheRunWithTheirMessage) {
   std::filesystem::create_directory(Path("sub"));
   const Str255 subfolder(Path("sub"));
 
+  // The report names the file: a file written aside by the name it was to
+  // take.
   struct Case {
     const char* what;
     std::function<void()> operation;
     std::string message;
+    Str255 named;
   };
   const Case cases[] = {
-      {"open a missing file", [&] { LineFile f; OpenForReading(f, missing); }, "File not found"},
-      {"open in a missing folder", [&] { LineFile f; OpenForReading(f, in_missing_folder); }, "Invalid filename"},
-      {"create in a missing folder", [&] { LineFile f; CreateAside(f, in_missing_folder); }, "Invalid filename"},
-      {"open a directory", [&] { LineFile f; OpenForReading(f, folder); }, "Access denied"},
-      {"replace a directory", [&] { ReplaceWhole(subfolder); }, "Access denied"},
-      {"replace a read-only file", [&] { ReplaceWhole(readonly); }, "Access denied"},
+      {"open a missing file", [&] { LineFile f; OpenForReading(f, missing); }, "File not found", missing},
+      {"open in a missing folder", [&] { LineFile f; OpenForReading(f, in_missing_folder); }, "Invalid filename",
+       in_missing_folder},
+      {"create in a missing folder", [&] { LineFile f; CreateAside(f, in_missing_folder); }, "Invalid filename",
+       in_missing_folder},
+      {"open a directory", [&] { LineFile f; OpenForReading(f, folder); }, "Access denied", folder},
+      {"replace a directory", [&] { ReplaceWhole(subfolder); }, "Access denied", subfolder},
+      {"replace a read-only file", [&] { ReplaceWhole(readonly); }, "Access denied", readonly},
       {"write to a full device, seen at close", [&] {
          LineFile f;
          AttachForWriting(f, "/dev/full", platform::FileHandle{open("/dev/full", O_WRONLY | O_CLOEXEC)});
          WriteLine(f, "x");
          CloseFile(f);
-       }, "Disk Full"},
+       }, "Disk Full", "/dev/full"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ExpectReport(RunInChild(c.operation), c.message);
+    ExpectReport(RunInChild(c.operation), c.message, std::string(c.named.view()));
   }
   EXPECT_EQ(Get("readonly.txt"), "kept\r\n");
   EXPECT_TRUE(std::filesystem::is_directory(Path("sub")));
@@ -136,7 +145,7 @@ TEST_F(FatalTest, TooManyOpenFiles) {
       OpenForReading(*file, name);
     }
   });
-  ExpectReport(result, "Too many open files");
+  ExpectReport(result, "Too many open files", std::string(name.view()));
 }
 
 TEST_F(FatalTest, AFileHeldByAnotherProcessIsDenied) {
@@ -145,10 +154,11 @@ TEST_F(FatalTest, AFileHeldByAnotherProcessIsDenied) {
   {
     Holder holder(Path("held.txt"));
     ASSERT_TRUE(holder.held());
-    ExpectReport(RunInChild([&] { LineFile f; OpenForReading(f, held); }), "Access denied");
-    ExpectReport(RunInChild([&] { ReplaceWhole(held); }), "Access denied");
+    const std::string named(held.view());
+    ExpectReport(RunInChild([&] { LineFile f; OpenForReading(f, held); }), "Access denied", named);
+    ExpectReport(RunInChild([&] { ReplaceWhole(held); }), "Access denied", named);
     // Something there that cannot be read is no missing file.
-    ExpectReport(RunInChild([&] { LineFile f; OpenIfThere(f, held); }), "Access denied");
+    ExpectReport(RunInChild([&] { LineFile f; OpenIfThere(f, held); }), "Access denied", named);
   }
   EXPECT_EQ(Get("held.txt"), "held content\r\n");
 }
@@ -164,7 +174,7 @@ TEST_F(FatalTest, ConsoleLinesComeFirstAndBufferedFileTextIsLost) {
     LineFile other;
     OpenForReading(other, missing);
   });
-  ExpectReport(result, "File not found", "piece line\r\n");
+  ExpectReport(result, "File not found", std::string(missing.view()), "piece line\r\n");
   EXPECT_TRUE(std::filesystem::exists(Path("out.txt")));
   EXPECT_EQ(Get("out.txt"), "");
 }
@@ -197,7 +207,7 @@ TEST(FailureMessage, UnknownFailuresShowTheirNumber) {
 }
 
 TEST(FatalOutOfMemory, ReportsOutOfMemory) {
-  ExpectReport(RunInChild([] { FatalOutOfMemory(); }), "Out of memory");
+  ExpectReport(RunInChild([] { FatalOutOfMemory(); }), "Out of memory", "");
 }
 
 TEST(RunExit, AWindowOfItsOwnEndsWithThePromptWhateverTheStatus) {
@@ -222,7 +232,7 @@ TEST(RunExit, AWindowOfItsOwnEndsWithThePromptWhateverTheStatus) {
   ASSERT_GE(result.out.size(), prompt.size());
   EXPECT_EQ(result.out.substr(result.out.size() - prompt.size()), prompt);
   result.out.resize(result.out.size() - prompt.size());
-  ExpectReport(result, "Out of memory");
+  ExpectReport(result, "Out of memory", "");
 }
 
 }  // namespace

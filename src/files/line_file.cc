@@ -19,11 +19,12 @@ constexpr char kEndOfFileMark = 0x1A;
 constexpr unsigned kInterruptWaitMilliseconds = 250;
 
 void CheckState(const LineFile& file, LineFile::State wanted) {
-  if (file.state != wanted) FatalError({platform::IoStatus::kInvalidHandle});
+  if (file.state != wanted) FatalError({platform::IoStatus::kInvalidHandle}, file.report_name.view());
 }
 
 void Attach(LineFile& file, const Str255& name, platform::FileHandle handle, LineFile::State state) {
   file.name = name;
+  file.report_name = name;
   file.handle = handle;
   file.state = state;
   // A file that already has a buffer keeps it, whatever its size: tests
@@ -52,7 +53,7 @@ bool Refill(LineFile& file) {
   if (file.drained) return false;
   std::size_t got = 0;
   const platform::IoResult result = platform::Read(file.handle, file.buffer.get(), file.capacity, &got);
-  if (!result.ok()) FatalError(result);
+  if (!result.ok()) FatalError(result, file.report_name.view());
   file.position = 0;
   file.filled = got;
   if (got == 0) file.drained = true;
@@ -71,7 +72,7 @@ void Flush(LineFile& file) {
   if (file.console && platform::InterruptedWithin(kInterruptWaitMilliseconds)) {
     ExitRun(platform::InterruptedExitStatus());
   }
-  FatalError(result);
+  FatalError(result, file.report_name.view());
 }
 
 void Put(LineFile& file, const char* bytes, std::size_t size) {
@@ -96,13 +97,13 @@ platform::IoResult Open(LineFile& file, const Str255& name) {
 
 void OpenForReading(LineFile& file, const Str255& name) {
   const platform::IoResult result = Open(file, name);
-  if (!result.ok()) FatalError(result);
+  if (!result.ok()) FatalError(result, name.view());
 }
 
 void OpenToReadOnce(LineFile& file, const Str255& name) {
   platform::FileHandle handle;
   const platform::IoResult result = platform::OpenToReadAndDiscard(name, &handle);
-  if (!result.ok()) FatalError(result);
+  if (!result.ok()) FatalError(result, name.view());
   Attach(file, name, handle, LineFile::State::kReading);
 }
 
@@ -110,7 +111,7 @@ bool OpenIfThere(LineFile& file, const Str255& name) {
   const platform::IoResult result = Open(file, name);
   if (result.ok()) return true;
   if (result.missing) return false;
-  FatalError(result);
+  FatalError(result, name.view());
 }
 
 bool TryOpenUserFile(LineFile& file, const Str255& name) {
@@ -201,11 +202,11 @@ void WriteEndedLines(LineFile& file, std::string_view lines) {
 }
 
 void CloseFile(LineFile& file) {
-  if (file.state == LineFile::State::kClosed) FatalError({platform::IoStatus::kInvalidHandle});
+  if (file.state == LineFile::State::kClosed) FatalError({platform::IoStatus::kInvalidHandle}, file.report_name.view());
   if (file.state == LineFile::State::kWriting) Flush(file);
   file.state = LineFile::State::kClosed;
   const platform::IoResult result = platform::Close(file.handle);
-  if (!result.ok()) FatalError(result);
+  if (!result.ok()) FatalError(result, file.report_name.view());
 }
 
 void AbandonFile(LineFile& file) {

@@ -19,6 +19,9 @@ struct LineFile {
   enum class State { kClosed, kReading, kWriting };
 
   Str255 name;
+  // The name a fatal report gives the file: its own, or, for a file written
+  // aside, the name it will take (files/aside_file.h).
+  Str255 report_name;
   State state = State::kClosed;
   bool console = false;  // written out at every line end, through WriteToConsole
   platform::FileHandle handle;

@@ -33,15 +33,16 @@ std::uint32_t RandomBelow(std::uint32_t count) {
 }
 
 Str255 CreateRunTemporary(std::string_view folder, const std::function<Str255(int attempt)>& name_for,
-                          platform::FileHandle* handle) {
+                          platform::FileHandle* handle, std::string_view report_name) {
   platform::IoResult result;
+  Str255 name;
   for (int attempt = 0; attempt < kTries; ++attempt) {
-    const Str255 name = folder + name_for(attempt);
+    name = folder + name_for(attempt);
     result = platform::CreateNew(name, handle);
     if (result.status == platform::IoStatus::kFileExists) continue;
     if (!result.ok()) break;
     AddRunTemporary(name);
     return name;
   }
-  FatalError(result);
+  FatalError(result, report_name.empty() ? name.view() : report_name);
 }

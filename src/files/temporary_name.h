@@ -22,8 +22,9 @@ std::uint32_t RandomBelow(std::uint32_t count);
 // gives (attempt 0, 1, ...), open for writing in `*handle`, and makes it one
 // of the run's temporary files (run_exit.h); gives its whole name. A name
 // taken is drawn again; so many taken in a row that it is no chance, or any
-// other failure, ends the run with the fatal report.
+// other failure, ends the run with the fatal report, which names
+// `report_name`, or without one the name last tried.
 Str255 CreateRunTemporary(std::string_view folder, const std::function<Str255(int attempt)>& name_for,
-                          platform::FileHandle* handle);
+                          platform::FileHandle* handle, std::string_view report_name = {});
 
 #endif  // VELKORAN_FILES_TEMPORARY_NAME_H_

@@ -32,15 +32,15 @@ std::string_view OptionOf(ListingLayout layout) {
 bool IsEmptyFile(const Str255& name) {
   platform::FileHandle file;
   platform::IoResult result = platform::OpenForReading(name, &file);
-  if (!result.ok()) FatalError(result);
+  if (!result.ok()) FatalError(result, name.view());
   char byte;
   std::size_t got = 0;
   result = platform::Read(file, &byte, 1, &got);
   // Closed first, whatever the read gave: an open file cannot be removed
   // at the run's end.
   const platform::IoResult closed = platform::Close(file);
-  if (!result.ok()) FatalError(result);
-  if (!closed.ok()) FatalError(closed);
+  if (!result.ok()) FatalError(result, name.view());
+  if (!closed.ok()) FatalError(closed, name.view());
   return got == 0;
 }
 
@@ -69,7 +69,7 @@ Str255 MakeTempListName() {
     return drawn;
   }, &file);
   const platform::IoResult closed = platform::Close(file);
-  if (!closed.ok()) FatalError(closed);
+  if (!closed.ok()) FatalError(closed, name.view());
   return name;
 }
 
@@ -124,7 +124,7 @@ bool RunMame(const Str255& mame_path, const Str255& mame_exe, ListingLayout layo
   // A list that could not be looked for is no missing one.
   platform::IoResult failure;
   const bool made = child.started && platform::EntryExists(*list, &failure);
-  if (!failure.ok()) FatalError(failure);
+  if (!failure.ok()) FatalError(failure, list->view());
   if (!made) {
     DiscardRunTemporary(*list);
     WriteMessage(kListNotMade);
@@ -140,7 +140,7 @@ bool CaptureDriverList(const RunConfig& config, ListOption option, const Str255&
                        Str255* mame_exe_name, Str255* temp_list_name, ListingLayout* layout) {
   platform::IoResult failure;
   if (!platform::FindMameExecutable(config.MamePath, mame_exe_name, &failure)) {
-    if (!failure.ok()) FatalError(failure);
+    if (!failure.ok()) FatalError(failure, config.MamePath.view());
     WriteMessage(kMameNotFound);
     return false;
   }

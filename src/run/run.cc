@@ -114,12 +114,12 @@ int RunTool(bool has_argument, const Str255& argument) {
   // no missing one.
   platform::IoResult failure;
   if (!platform::DirectoryExists(Run.Config.MamePath, &failure)) {
-    if (!failure.ok()) FatalError(failure);
+    if (!failure.ok()) FatalError(failure, Run.Config.MamePath.view());
     WriteMessage(kMamePathNotFound);
     return kExitMissing;
   }
   if (!platform::DirectoryExists(Run.Config.DestinyPath, &failure)) {
-    if (!failure.ok()) FatalError(failure);
+    if (!failure.ok()) FatalError(failure, Run.Config.DestinyPath.view());
     WriteMessage(kDestinyPathNotFound);
     return kExitMissing;
   }

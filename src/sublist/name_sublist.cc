@@ -1,5 +1,7 @@
 #include "sublist/name_sublist.h"
 
+#include <string>
+
 #include "files/fatal.h"
 #include "platform/platform.h"
 #include "text/ascii_case.h"
@@ -19,7 +21,9 @@ SublistName NameOfSublist(NamesDatabase& names, const Str255& destiny_path, cons
   if (LastPart(display).empty()) return name;
   const Joined joined = JoinInFolder(destiny_path, display, &name.file);
   if (joined == Joined::kOutside) return name;
-  if (joined == Joined::kTooLong) FatalError({platform::IoStatus::kInvalidFilename});
+  if (joined == Joined::kTooLong) {
+    FatalError({platform::IoStatus::kInvalidFilename}, std::string(destiny_path.view()) + std::string(display));
+  }
   name.shown = Str255(row->second);
   return name;
 }
@@ -31,9 +35,11 @@ void FinishNaming(const SublistName& name, const Str255& short_name) {
     // decides.
     platform::EntryInfo left;
     platform::IoResult result = platform::GetEntryInfo(short_name, &left);
+    const Str255* failed = &short_name;
     if (result.ok() && left.exists) {
       platform::EntryInfo standing;
       result = platform::GetEntryInfo(name.file, &standing);
+      if (!result.ok()) failed = &name.file;
       // Two entries that cannot both be told apart are left as they are:
       // the short-named one may be the sublist itself.
       if (result.ok() && left.identified && standing.identified && !platform::SameEntry(left, standing)) {
@@ -41,6 +47,6 @@ void FinishNaming(const SublistName& name, const Str255& short_name) {
         if (result.status == platform::IoStatus::kFileNotFound) result = {};
       }
     }
-    if (!result.ok()) FatalError(result);
+    if (!result.ok()) FatalError(result, failed->view());
   }
 }

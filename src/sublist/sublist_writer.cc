@@ -79,14 +79,17 @@ bool KnownMissing(const SublistSources& sources, const Str255& file) {
 // there from an earlier run.
 void RemoveLeftover(const Str255& short_name) {
   const platform::IoResult removed = platform::Remove(short_name);
-  if (!removed.ok() && removed.status != platform::IoStatus::kFileNotFound) FatalError(removed);
+  if (!removed.ok() && removed.status != platform::IoStatus::kFileNotFound) FatalError(removed, short_name.view());
 }
 
 // The short name of `driver`'s sublist, whole, into `path`. False when it
 // would leave the destination folder; the fatal report when it does not fit.
 bool SublistPath(const Str255& destiny_path, const Str255& driver, Str255* path) {
-  const Joined joined = JoinInFolder(destiny_path, std::string(driver.view()) + ".lst", path);
-  if (joined == Joined::kTooLong) FatalError({platform::IoStatus::kInvalidFilename});
+  const std::string file = std::string(driver.view()) + ".lst";
+  const Joined joined = JoinInFolder(destiny_path, file, path);
+  if (joined == Joined::kTooLong) {
+    FatalError({platform::IoStatus::kInvalidFilename}, std::string(destiny_path.view()) + file);
+  }
   return joined == Joined::kInside;
 }
 
@@ -119,7 +122,7 @@ bool WriteSublistOf(SublistSources& sources, const Str255& driver, const DriverG
     return false;
   }
   const SublistName& name = *made = NameOfSublist(sources.names, sources.destiny_path, driver, short_name);
-  if (!AsideNameFits(name.file)) FatalError({platform::IoStatus::kInvalidFilename});
+  if (!AsideNameFits(name.file)) FatalError({platform::IoStatus::kInvalidFilename}, name.file.view());
   static std::string header;
   BuildHeader(header, driver, games, sources.listing->layout);
   // A sublist whose bytes stand already is left as it is, with its date.
@@ -140,7 +143,7 @@ bool WriteSublistOf(SublistSources& sources, const Str255& driver, const DriverG
     MoveAsideIn(sublist, capitals_only ? short_name : name.file, ExistingFile::kReplace);
     if (capitals_only) {
       const platform::IoResult renamed = platform::Move(short_name, name.file, true);
-      if (!renamed.ok()) FatalError(renamed);
+      if (!renamed.ok()) FatalError(renamed, name.file.view());
     }
     // Written: a later sublist of the same name in this batch is looked for.
     if (sources.folder_listed) sources.folder_names.insert(ListedName(name.file.view().substr(sources.destiny_path.size())));

@@ -101,7 +101,8 @@ TEST(ConfigFile, AFolderNamedLikeTheFileEndsTheRun) {
   const Result r = s.Run({});
   EXPECT_EQ(r.status, 217);
   ASSERT_EQ(r.out.substr(0, Header().size()), Header());
-  EXPECT_TRUE(std::regex_match(r.out.substr(Header().size()), FatalReport("", "Access denied"))) << r.out;
+  EXPECT_TRUE(std::regex_match(r.out.substr(Header().size()), FatalReport("", "Access denied", "velkoran.cfg")))
+      << r.out;
   EXPECT_EQ(s.List("work"), std::vector<std::string>{"velkoran.cfg"});
 }
 

@@ -166,7 +166,8 @@ TEST_F(DiskFault, FullDiskStopsAllKeepingEverySublistWhole) {
 
     std::string before = Header() + Lines({""});
     for (std::size_t i = 0; i < finished; ++i) before += reports[i];
-    EXPECT_TRUE(std::regex_match(r.out, FatalReport(before, "Disk Full")))
+    // The report names the sublist in hand.
+    EXPECT_TRUE(std::regex_match(r.out, FatalReport(before, "Disk Full", "..\\dest\\" + files[finished])))
         << "after " << finished << " sublists:\n" << r.out.substr(std::min(before.size(), r.out.size()));
     EXPECT_EQ(r.status, 217);
 
@@ -193,7 +194,9 @@ TEST_P(ReadOnlyDest, IsAccessDeniedAndLeftAsItWas) {
   if (!dest_->RemountReadOnly()) GTEST_SKIP() << "cannot remount dest read-only: " << dest_->error();
 
   const Result r = s_.Run({GetParam()});
-  EXPECT_TRUE(std::regex_match(r.out, FatalReport(Header() + Lines({""}), "Access denied"))) << r.out;
+  const std::string first = GetParam()[0] == '-' ? "pacman.lst" : "Capcom CPS-1.lst";
+  EXPECT_TRUE(std::regex_match(r.out, FatalReport(Header() + Lines({""}), "Access denied", "..\\dest\\" + first)))
+      << r.out;
   EXPECT_EQ(r.status, 217);
   EXPECT_EQ(Contents(s_, "dest"), older);
   std::vector<std::string> others;

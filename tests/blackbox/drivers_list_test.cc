@@ -109,7 +109,7 @@ TEST(DriversList, NameInMissingFolderEndsInFatalReportLeavingNoInternalList) {
     const Result r = s.Run({"-cld"});
     const std::string before = Header() + Lines({""});
     ASSERT_EQ(r.out.substr(0, before.size()), before);
-    EXPECT_TRUE(std::regex_match(r.out.substr(before.size()), FatalReport("", "Invalid filename")))
+    EXPECT_TRUE(std::regex_match(r.out.substr(before.size()), FatalReport("", "Invalid filename", configured)))
         << r.out.substr(before.size());
     EXPECT_EQ(r.status, 217);
     // No closing lines; the internal driver list goes as at every end.

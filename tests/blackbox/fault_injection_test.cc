@@ -13,15 +13,19 @@
 // that waits for a held file (a move, a removal, an open or a whole read of
 // a file) tries again and succeeds, so such a run must be exactly the run
 // without a fault; any other call reports it as access denied.
+// A fatal report names the file of the failed call: the call's own, or for a
+// file written aside, the file it was to become; none for the console.
 // The tool built for it is native only (VELKORAN_FAULT_TOOL).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <map>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -112,9 +116,62 @@ bool WaitsWhenHeld(const std::string& log_line) {
   return call == "move" || call == "remove" || call == "open-read" || call == "read-whole";
 }
 
-// What is wrong with a run that failed call `call`; nothing when it is sound.
+// The name that a log line's call was made on: the target of a move; "" for
+// the console; "fd" for a file reached by its handle alone.
+std::string CallName(const std::string& log_line) {
+  std::istringstream in(log_line);
+  std::string number;
+  std::string call;
+  in >> number >> call;
+  std::string name;
+  std::getline(in >> std::ws, name);
+  const std::size_t arrow = name.find(" -> ");
+  if (arrow != std::string::npos) name = name.substr(arrow + 4);
+  if (name == "stdout") return "";
+  if (name.starts_with("fd") && name.find_first_not_of("0123456789", 2) == std::string::npos) return "fd";
+  return name;
+}
+
+bool IsAsideName(const std::string& native) {
+  const std::string last = native.substr(native.find_last_of('/') + 1);
+  return last.starts_with("velkoran-") && last.ends_with(".tmp");
+}
+
+// What is wrong with the file that a fatal report names, for the call of
+// `log_line`.
+std::optional<std::string> WrongFileNamed(const std::string& out, const std::string& log_line) {
+  const std::regex named("\r\nThe file ([^\r\n]*) could not be used\r\nAn unhandled exception occurred");
+  std::smatch match;
+  std::string file;
+  if (std::regex_search(out, match, named)) file = match[1];
+  std::replace(file.begin(), file.end(), '\\', '/');
+  const std::string call = CallName(log_line);
+  if (call.empty()) {
+    if (!file.empty()) return "the report names " + file + " for the console";
+  } else if (file.empty()) {
+    return "the report names no file";
+  } else if (IsAsideName(file)) {
+    return "the report names the file aside " + file;
+  } else if (call == "fd") {
+    // Any file of the run's, as the report names it; the call's own name is
+    // not logged.
+  } else if (IsAsideName(call)) {
+    if (file.substr(0, file.find_last_of('/') + 1) != call.substr(0, call.find_last_of('/') + 1)) {
+      return "the report names " + file + " for the file aside " + call;
+    }
+  } else if (file != call && !(std::regex_match(file, std::regex(InternalListPattern())) &&
+                                 std::regex_match(call, std::regex(InternalListPattern())))) {
+    // (The internal list's name is drawn anew in every run.)
+    return "the report names " + file;
+  }
+  return std::nullopt;
+}
+
+// What is wrong with a run that failed the call of `log_line`; nothing when
+// it is sound.
 std::vector<std::string> Findings(const Snapshot& before, const Snapshot& after, const std::string& faultless_out,
-                                  const Fault& fault, bool waited, const Result& run, const Snapshot& got) {
+                                  const Fault& fault, bool waited, const Result& run, const Snapshot& got,
+                                  const std::string& log_line) {
   std::vector<std::string> findings;
   if (waited && run.status != 0) findings.push_back("a held file waited for, yet status " + std::to_string(run.status));
   for (const std::string user_file :
@@ -145,6 +202,7 @@ std::vector<std::string> Findings(const Snapshot& before, const Snapshot& after,
     if (run.out.find(std::string(" :\r\n") + fault.report + "\r\n") == std::string::npos) {
       findings.push_back("status 217 without the report \"" + std::string(fault.report) + "\"");
     }
+    if (const auto wrong = WrongFileNamed(run.out, log_line)) findings.push_back(*wrong);
   } else if (run.status == 0) {
     if (got != after) findings.push_back("status 0, but the folders differ from a run without a fault");
     if (run.out != faultless_out) findings.push_back("status 0, but the console differs from a run without a fault");
@@ -181,7 +239,8 @@ TEST(FaultInjection, EveryFileSystemCallFailsInTurn) {
         ++runs;
         const bool waited = fault.held && WaitsWhenHeld(calls[n - 1]);
         if (waited) ++waited_runs;
-        for (const std::string& finding : Findings(before, after, faultless.out, fault, waited, run, Take(scratch))) {
+        for (const std::string& finding :
+             Findings(before, after, faultless.out, fault, waited, run, Take(scratch), calls[n - 1])) {
           findings.push_back(mode + " fault at call " + calls[n - 1] + ", " + fault.name + ": " + finding);
         }
       }

@@ -335,8 +335,13 @@ std::string RegexEscaped(const std::string& text) {
   return std::regex_replace(text, std::regex(R"([\\^$.|?*+()\[\]{}])"), R"(\$&)");
 }
 
-std::regex FatalReport(const std::string& before, const std::string& message) {
-  return std::regex(RegexEscaped(before) + "An unhandled exception occurred at 0x[0-9A-F]{8} :\r\n" + message +
+std::string FileFailedLines(const std::string& file) {
+  return Lines({"No se ha podido usar el archivo " + file, "The file " + file + " could not be used"});
+}
+
+std::regex FatalReport(const std::string& before, const std::string& message, const std::string& file) {
+  return std::regex(RegexEscaped(before + (file.empty() ? "" : FileFailedLines(file))) +
+                    "An unhandled exception occurred at 0x[0-9A-F]{8} :\r\n" + RegexEscaped(message) +
                     "\r\n(  0x[0-9A-F]{8}\r\n)+\r\n");
 }
 

@@ -91,9 +91,13 @@ std::vector<std::string> ToolFiles();
 std::string InternalListPattern();
 // `text` with every regex special character escaped.
 std::string RegexEscaped(const std::string& text);
+// The two lines that name the file whose operation failed, `file` as the
+// tool formed its name (such as "..\\dest\\cps1.lst").
+std::string FileFailedLines(const std::string& file);
 // The console output `before` followed by the fatal report for `message`:
-// the exception line, the message, trace lines and an empty line.
-std::regex FatalReport(const std::string& before, const std::string& message);
+// the lines that name `file` (none when it is ""), the exception line, the
+// message, trace lines and an empty line.
+std::regex FatalReport(const std::string& before, const std::string& message, const std::string& file);
 // Letters A to Z, and nothing else, lower-cased or upper-cased.
 std::string AsciiLower(std::string text);
 std::string AsciiUpper(std::string text);

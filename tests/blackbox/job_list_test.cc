@@ -159,7 +159,9 @@ TEST(JobList, AJobListGoneAfterTheStartEndsAfterTheEmptyLineAndAFolderIsFatal) {
     }
     const Result r = s.Run({"-job"});
     if (c.fatal) {
-      EXPECT_TRUE(std::regex_match(r.out, FatalReport(Header() + Lines({""}), "Access denied"))) << r.out;
+      EXPECT_TRUE(
+          std::regex_match(r.out, FatalReport(Header() + Lines({""}), "Access denied", "Mame Sublists Job List.tra")))
+          << r.out;
       EXPECT_EQ(r.status, 217);
       EXPECT_TRUE(std::filesystem::is_directory(s.Path(kJobList)));
     } else {

@@ -118,7 +118,10 @@ TEST(OtherPrograms, AHeldForGoodOrReadOnlySublistEndsTheRun) {
       r = s.Run({"-all"});
       took[refusal] = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     }
-    EXPECT_TRUE(std::regex_match(r.out, FatalReport(Header() + Lines({""}), "Access denied"))) << r.out;
+    // The report names the file that the other program holds.
+    EXPECT_TRUE(
+        std::regex_match(r.out, FatalReport(Header() + Lines({""}), "Access denied", "..\\dest\\Capcom CPS-1.lst")))
+        << r.out;
     EXPECT_EQ(r.status, 217);
     EXPECT_EQ(Entries(s, "dest"), before);
     EXPECT_EQ(s.List("work"), ToolFiles());

@@ -25,14 +25,15 @@ TEST(RunEnd, AFileThatCannotBeReadIsNoMissingOne) {
   struct Case {
     const char* held;
     std::string before_report;  // after the header
+    const char* named;          // by the report
   };
   // Held by another program: the settings and both data files are probed
   // before anything is written; the sublist is created after the capture.
   const Case cases[] = {
-      {"work/velkoran.cfg", ""},
-      {"work/Mame Sublists Names.bd", ""},
-      {"work/Mame Sublists Job List.tra", ""},
-      {"dest/cps1.lst", "\r\n"},
+      {"work/velkoran.cfg", "", "velkoran.cfg"},
+      {"work/Mame Sublists Names.bd", "", "Mame Sublists Names.bd"},
+      {"work/Mame Sublists Job List.tra", "", "Mame Sublists Job List.tra"},
+      {"dest/cps1.lst", "\r\n", "..\\dest\\cps1.lst"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.held);
@@ -45,7 +46,7 @@ TEST(RunEnd, AFileThatCannotBeReadIsNoMissingOne) {
       const HeldFile hold(s, c.held);
       r = s.Run({"cps1"});
     }
-    EXPECT_TRUE(std::regex_match(r.out, FatalReport(Header() + c.before_report, "Access denied"))) << r.out;
+    EXPECT_TRUE(std::regex_match(r.out, FatalReport(Header() + c.before_report, "Access denied", c.named))) << r.out;
     EXPECT_EQ(r.status, 217);
     EXPECT_EQ(s.Read(c.held), "held bytes\r\n");
     EXPECT_EQ(s.List("work"), work);
@@ -65,7 +66,7 @@ TEST(RunEnd, ALinkToNothingIsNoMissingFile) {
     std::filesystem::create_symlink("gone.txt", s.Path("work/" + data_file));
     const std::vector<std::string> work = s.List("work");
     const Result r = s.Run({"-job"});
-    EXPECT_TRUE(std::regex_match(r.out, FatalReport(Header(), "File not found"))) << r.out;
+    EXPECT_TRUE(std::regex_match(r.out, FatalReport(Header(), "File not found", data_file))) << r.out;
     EXPECT_EQ(r.status, 217);
     EXPECT_EQ(s.List("work"), work);
     EXPECT_TRUE(std::filesystem::is_symlink(s.Path("work/" + data_file)));

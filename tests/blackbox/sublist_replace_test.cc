@@ -97,7 +97,9 @@ TEST(SublistReplace, ANameThatDoesNotFitEndsTheRun) {
   for (const char* argument : {"system16", "-all"}) {
     SCOPED_TRACE(argument);
     const Result r = s.Run({argument});
-    EXPECT_TRUE(std::regex_match(r.out, FatalReport(Header() + Lines({""}), "Invalid filename"))) << r.out;
+    // The console shows each letter that its code page lacks as "?".
+    const std::string shown = "..\\dest\\" + std::string(73, '?') + "ab\\Sega System 16A with a long name.lst";
+    EXPECT_TRUE(std::regex_match(r.out, FatalReport(Header() + Lines({""}), "Invalid filename", shown))) << r.out;
     EXPECT_EQ(r.status, 217);
     EXPECT_EQ(Entries(s, "dest/" + folder), (std::map<std::string, std::string>{{"system16.lst", kOlder}}));
   }
@@ -127,7 +129,9 @@ TEST(SublistReplace, AnEntryThatRefusesTheMoveEndsTheRun) {
       if (refusal == "held") hold.emplace(s, "dest/Capcom CPS-1.lst");
       r = s.Run({"cps1"});
     }
-    EXPECT_TRUE(std::regex_match(r.out, FatalReport(Header() + Lines({""}), "Access denied"))) << r.out;
+    EXPECT_TRUE(
+        std::regex_match(r.out, FatalReport(Header() + Lines({""}), "Access denied", "..\\dest\\Capcom CPS-1.lst")))
+        << r.out;
     EXPECT_EQ(r.status, 217);
     EXPECT_EQ(Entries(s, "dest"), before);
     if (refusal == "folder") {

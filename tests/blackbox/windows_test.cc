@@ -65,12 +65,13 @@ TEST_F(Windows, FileHeldByAnotherProcessIsAccessDenied) {
     const char* held;
     std::string before_report;  // after the header
     std::vector<std::string> work;
+    const char* named;  // by the report
   };
   // velkoran.cfg does not open, and is no missing one; the sublist cannot be
   // created. The internal driver list goes at the run's end all the same.
   const Case cases[] = {
-      {"work/velkoran.cfg", "", ToolFiles()},
-      {"dest/cps1.lst", "\r\n", ToolFiles()},
+      {"work/velkoran.cfg", "", ToolFiles(), "velkoran.cfg"},
+      {"dest/cps1.lst", "\r\n", ToolFiles(), "..\\dest\\cps1.lst"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.held);
@@ -83,7 +84,7 @@ TEST_F(Windows, FileHeldByAnotherProcessIsAccessDenied) {
       const HeldFile hold(s, c.held);
       r = s.Run({"cps1"});
     }
-    EXPECT_TRUE(std::regex_match(r.out, FatalReport(Header() + c.before_report, "Access denied"))) << r.out;
+    EXPECT_TRUE(std::regex_match(r.out, FatalReport(Header() + c.before_report, "Access denied", c.named))) << r.out;
     EXPECT_EQ(r.status, 217);
     EXPECT_EQ(s.Read(c.held), before);
     std::vector<std::string> work = s.List("work");
@@ -104,7 +105,7 @@ TEST_F(Windows, UnprobedOpenOfMissingFileIsFatal) {
     SCOPED_TRACE(c.name);
     Scratch s;
     const Result r = s.RunWindowsHelper("win_openread.exe", {c.name});
-    EXPECT_TRUE(std::regex_match(r.out, FatalReport("", c.message))) << r.out;
+    EXPECT_TRUE(std::regex_match(r.out, FatalReport("", c.message, c.name))) << r.out;
     EXPECT_EQ(r.status, 217);
   }
   Scratch s;
