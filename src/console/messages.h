@@ -32,6 +32,8 @@ inline constexpr Message kListNotMade{"No se ha podido crear la lista de drivers
                                       "This program could not create the intern driver list."};
 inline constexpr Message kMameFailed{"El MAME ha terminado con el estado %s sin dar su lista de drivers.",
                                      "MAME ended with status %s without giving its driver list."};
+inline constexpr Message kNoMachines{"El MAME no ha dado su lista de drivers: no nombra ninguna máquina.",
+                                     "MAME did not give its driver list: it names no machine."};
 inline constexpr Message kDriversListMade{"%s creado...", "%s maked..."};
 
 // The sublists.

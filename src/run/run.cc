@@ -134,11 +134,17 @@ int RunTool(bool has_argument, const Str255& argument) {
                          &layout)) {
     return platform::Interrupted() ? EndInterrupted() : kExitMissing;
   }
-  Print("");
 
   // MAME's listing is read once, whatever the mode asks of it.
   ListingIndex& listing = Run.Listing;
   ReadListingIndex(Run.TempListName, layout, &listing);
+  // Every MAME lists machines: a listing that names no driver is no listing,
+  // and no sublist, drivers list or other file is touched for it.
+  if (listing.drivers.empty()) {
+    WriteMessage(kNoMachines);
+    return kExitMissing;
+  }
+  Print("");
   SublistSources& sources = Run.Sources;
   sources.destiny_path = Run.Config.DestinyPath;
   sources.listing = &listing;

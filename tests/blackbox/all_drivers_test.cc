@@ -58,8 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"pacman.lst", SublistHeader("pacman") + Lines({"puckman", "pacman"})},
                  {"Capcom CPS-1.lst", SublistHeader("cps1") + Lines({"sf2", "ffight"})},
                  {"galaxian.lst", SublistHeader("galaxian") + Lines({"galaxian"})},
-                 {"SNK Neo-Geo.lst", SublistHeader("neogeo") + Lines({"mslug", "kof98"})}}},
-        AllCase{"EmptyListing", "-All", "", "", {}}),
+                 {"SNK Neo-Geo.lst", SublistHeader("neogeo") + Lines({"mslug", "kof98"})}}}),
     [](const testing::TestParamInfo<AllCase>& param_info) { return std::string(param_info.param.what); });
 
 }  // namespace

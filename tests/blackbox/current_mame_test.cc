@@ -182,7 +182,6 @@ INSTANTIATE_TEST_SUITE_P(
                     kRulesSublists},
         CurrentCase{"AllLf", {"-ALL"}, WithoutCr(kRules), DefaultJobList(), kRulesAllReports + AllClosingLines(),
                     kRulesSublists},
-        CurrentCase{"EmptyListing", {"-all"}, "", DefaultJobList(), AllClosingLines(), {}},
         // Whole names, in order of first appearance.
         CurrentCase{"DriversList",
                     {"-cld"},

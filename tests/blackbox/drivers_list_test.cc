@@ -72,8 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "g3       src/drivers/.c\r\n"
                 "\r\n" +
                     ListingLine("g4", "real"),
-                Lines({"real"})},
-        CldCase{"EmptyListing", "-cld", "", ""}),
+                Lines({"real"})}),
     [](const testing::TestParamInfo<CldCase>& param_info) { return std::string(param_info.param.what); });
 
 TEST(DriversList, ConfiguredNameIsUsedAndPrintedUnchanged) {

@@ -318,6 +318,11 @@ std::string NoInternalListLines() {
                 "This program could not create the intern driver list.", ""});
 }
 
+std::string NoMachinesLines() {
+  return Lines({"", "El MAME no ha dado su lista de drivers: no nombra ninguna m\xA0quina.",
+                "MAME did not give its driver list: it names no machine.", ""});
+}
+
 std::string MameFailedLines(const std::string& status) {
   return Lines({"", "El MAME ha terminado con el estado " + status + " sin dar su lista de drivers.",
                 "MAME ended with status " + status + " without giving its driver list.", ""});

@@ -82,6 +82,8 @@ std::string MamePathMissingLines();
 std::string DestinyPathMissingLines();
 std::string MameMissingLines();
 std::string NoInternalListLines();
+// The lines for a listing that names no driver.
+std::string NoMachinesLines();
 // The lines for a MAME that ended with `status` (its decimal digits).
 std::string MameFailedLines(const std::string& status);
 // The tool's own files in work, sorted as Scratch::List gives them.

@@ -2,7 +2,7 @@
 // run ends with status 1 before any work, whatever MAME wrote, and leaves
 // every file as it was. Without "Mame List Option", a MAME that refuses
 // "-listsourcefile" without listing anything is asked once more with
-// "-listsource".
+// "-listsource". A listing that names no machine is no listing either.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -101,17 +101,17 @@ TEST(MameStatus, MameIsAskedAgainOnlyWhenItFailedWithoutListing) {
     const char* what;
     std::optional<MameAnswer> answer;  // none: lists and ends with 0
     std::string listing;
-    std::string out;  // after the header and the empty line before the work
+    std::string out;  // after the header
+    int status;
     std::vector<std::string> options;
   };
   const std::string mixed = SourceLine("ffight", "capcom/cps1.cpp") + ListingLine("sf2", "cps1");
+  const std::string made = Lines({""}) + CreatingSublistLines("Capcom CPS-1.lst") + FinishedLines();
   const Case cases[] = {
-      {"a classic MAME", std::nullopt, mixed, CreatingSublistLines("Capcom CPS-1.lst") + FinishedLines(),
-       {"-listsourcefile"}},
-      {"a classic MAME that lists nothing", std::nullopt, "", MissingDriverLines("CPS1"), {"-listsourcefile"}},
-      {"today's MAME", MameAnswer::kToday, mixed, CreatingSublistLines("Capcom CPS-1.lst") + FinishedLines(),
-       {"-listsourcefile", "-listsource"}},
-      {"today's MAME that lists nothing", MameAnswer::kToday, "", MissingDriverLines("CPS1"),
+      {"a classic MAME", std::nullopt, mixed, made, 0, {"-listsourcefile"}},
+      {"a classic MAME that lists nothing", std::nullopt, "", NoMachinesLines(), 1, {"-listsourcefile"}},
+      {"today's MAME", MameAnswer::kToday, mixed, made, 0, {"-listsourcefile", "-listsource"}},
+      {"today's MAME that lists nothing", MameAnswer::kToday, "", NoMachinesLines(), 1,
        {"-listsourcefile", "-listsource"}},
   };
   for (const Case& c : cases) {
@@ -120,8 +120,8 @@ TEST(MameStatus, MameIsAskedAgainOnlyWhenItFailedWithoutListing) {
     s.Prepare(c.listing);
     if (c.answer) s.SetMameAnswer(*c.answer);
     const Result r = s.Run({"cps1"});
-    EXPECT_EQ(r.out, Header() + Lines({""}) + c.out);
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, Header() + c.out);
+    EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(Options(s.CommandLines()), c.options);
     EXPECT_EQ(s.List("work"), ToolFiles());
     if (s.Exists("dest/Capcom CPS-1.lst")) {
@@ -158,6 +158,55 @@ TEST(MameStatus, ARefusedFirstTryStaysSilent) {
         << option << ": " << said;
   }
   EXPECT_EQ(broken.List("work"), ToolFiles());
+}
+
+// No MAME lists no machine: a listing without one, in either layout, ends
+// the run in every mode with status 1, the internal list removed and every
+// sublist, the drivers list and the data files as they were.
+TEST(MameStatus, AListingWithoutAMachineEndsTheRun) {
+  struct Case {
+    const char* what;
+    std::optional<MameAnswer> answer;  // none: lists and ends with 0
+    std::string listing;
+    std::vector<std::string> arguments;
+  };
+  const std::string devices =
+      SourceLine("z80", "devices/cpu/z80/z80.cpp") + SourceLine("ym2151", "devices/sound/ym2151.cpp");
+  const Case cases[] = {
+      {"nothing, -all", std::nullopt, "", {"-all"}},
+      {"nothing, -job", std::nullopt, "", {"-job"}},
+      {"nothing, -cld", std::nullopt, "", {"-cld"}},
+      {"nothing, one driver", std::nullopt, "", {"cps1"}},
+      {"nothing, the job list by default", std::nullopt, "", {}},
+      {"today's MAME, nothing", MameAnswer::kToday, "", {"-job"}},
+      {"today's MAME, devices only", MameAnswer::kToday, devices, {"-all"}},
+      {"classic lines that name no driver", std::nullopt,
+       Lines({"Name:     Source:", "sf2      src/drivers/cps1", "pacman   pacman.c"}), {"-cld"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scratch s;
+    s.Prepare(c.listing);
+    s.WriteConfig("..\\mame\\", "..\\dest\\", Lines({"Job list by default = yes"}));
+    if (c.answer) s.SetMameAnswer(*c.answer);
+    s.Write("work/Mame Drivers List.txt", Lines({"cps1", "mitchell"}));
+    s.Write("dest/cps1.lst", kOldSublist);
+    s.Write("dest/Capcom CPS-1.lst", kOldSublist);
+    s.Write("dest/mitchell.lst", kOldSublist);
+    const Result r = s.Run(c.arguments);
+    EXPECT_EQ(r.out, Header() + NoMachinesLines());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(s.List("dest"), (std::vector<std::string>{"Capcom CPS-1.lst", "cps1.lst", "mitchell.lst"}));
+    for (const std::string name : {"Capcom CPS-1.lst", "cps1.lst", "mitchell.lst"}) {
+      EXPECT_EQ(s.Read("dest/" + name), kOldSublist) << name;
+    }
+    std::vector<std::string> work = ToolFiles();
+    work.insert(work.begin(), "Mame Drivers List.txt");
+    EXPECT_EQ(s.List("work"), work);  // no internal list
+    EXPECT_EQ(s.Read("work/Mame Drivers List.txt"), Lines({"cps1", "mitchell"}));
+    EXPECT_EQ(s.Read("work/Mame Sublists Names.bd"), DefaultNamesDatabase());
+    EXPECT_EQ(s.Read("work/Mame Sublists Job List.tra"), DefaultJobList());
+  }
 }
 
 }  // namespace
