@@ -1,6 +1,22 @@
 #include "data/job_list.h"
 
+#include <string_view>
+
 #include "listing/listing_index.h"
+#include "text/ascii_case.h"
+
+namespace {
+
+// Blanks and tabs, which editors leave at either end of a line.
+constexpr std::string_view kLineBlanks = " \t";
+
+std::string_view WithoutEndBlanks(std::string_view line) {
+  const std::size_t start = line.find_first_not_of(kLineBlanks);
+  if (start == std::string_view::npos) return {};
+  return line.substr(start, line.find_last_not_of(kLineBlanks) - start + 1);
+}
+
+}  // namespace
 
 Str255 JobEntry(const DefaultDriver& row) { return Str255(row.driver); }
 
@@ -8,8 +24,11 @@ bool OpenJobList(LineFile& jobs) { return TryOpenUserFile(jobs, kJobListName); }
 
 bool NextJobEntry(LineFile& jobs, bool classic, Str255* entry) {
   while (!AtEndOfFile(jobs)) {
-    *entry = ReadLine(jobs);
-    if (!entry->empty() && !(classic && entry->size() > kClassicDriverNameSize)) return true;
+    const Str255 line = ReadLine(jobs);
+    const std::string_view name = WithoutEndBlanks(line.view());
+    if (name.empty() || (classic && name.size() > kClassicDriverNameSize)) continue;
+    *entry = ToLowerAscii(Str255(name));
+    return true;
   }
   return false;
 }

@@ -19,9 +19,11 @@ Str255 JobEntry(const DefaultDriver& row);
 // none.
 bool OpenJobList(LineFile& jobs);
 
-// The next entry of the job list into `*entry`; false at its end. Empty
-// entries are passed over, and so are entries of the classic layout
-// (`classic`) longer than a driver name; current ones of any length count.
+// The next entry of the job list into `*entry`; false at its end. An entry
+// names its driver as the command line does: in lower case (ASCII letters),
+// and without the blanks and tabs at either end of its line. Empty entries
+// are passed over, and so are entries of the classic layout (`classic`)
+// longer than a driver name; current ones of any length count.
 bool NextJobEntry(LineFile& jobs, bool classic, Str255* entry);
 
 #endif  // VELKORAN_DATA_JOB_LIST_H_

@@ -3,11 +3,16 @@
 #include <cstddef>
 
 #include "files/line_file.h"
+#include "text/ascii_case.h"
 
 namespace {
 
 // The display name starts at the 41st byte of a default row.
 constexpr std::size_t kDisplayColumn = 40;
+
+// What separates the key from the display name: blanks, and the tabs with
+// which editors line columns up (no file name on Windows holds a tab).
+constexpr std::string_view kSeparators = " \t";
 
 }  // namespace
 
@@ -22,9 +27,9 @@ bool ParseNamesRow(const Str255& row, Str255* key, Str255* display) {
   const std::size_t dot = text.find('.');
   if (dot == std::string_view::npos) return false;
   *key = Str255(text.substr(0, dot));
-  std::size_t start = text.find(' ');
+  std::size_t start = text.find_first_of(kSeparators);
+  if (start != std::string_view::npos) start = text.find_first_not_of(kSeparators, start);
   if (start == std::string_view::npos) start = text.size();
-  while (start < text.size() && text[start] == ' ') ++start;
   *display = Str255(text.substr(start));
   return true;
 }
@@ -38,7 +43,9 @@ void LoadNamesDatabase(NamesDatabase& names) {
   while (!AtEndOfFile(file)) {
     Str255 key;
     Str255 display;
-    if (ParseNamesRow(ReadLine(file), &key, &display)) names.display_names.try_emplace(std::string(key.view()), display.view());
+    if (ParseNamesRow(ReadLine(file), &key, &display)) {
+      names.display_names.try_emplace(std::string(ToLowerAscii(key).view()), display.view());
+    }
   }
   CloseFile(file);
 }

@@ -21,7 +21,9 @@ inline constexpr std::string_view kNamesDatabaseName = "Mame Sublists Names.bd";
 struct NamesDatabase {
   bool loaded = false;
   bool opened = false;
-  // Display file names by key; the first row of a key wins.
+  // Display file names by key in lower case (ASCII letters): a key names
+  // its driver whatever the capitals, as Windows matches the file. The first
+  // row of a key wins.
   std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> display_names;
 };
 
@@ -30,7 +32,7 @@ struct NamesDatabase {
 Str255 NamesRow(const DefaultDriver& row);
 
 // A names database row: the key before the first ".", and the display file
-// name after the first run of blanks. False for a row without a ".".
+// name after the first run of blanks and tabs. False for a row without a ".".
 bool ParseNamesRow(const Str255& row, Str255* key, Str255* display);
 
 // Reads the names database into `names`, unless it was read already.

@@ -13,7 +13,7 @@ struct RowCase {
   std::string display;
 };
 
-TEST(ParseNamesRow, KeyBeforeTheFirstDotDisplayAfterTheFirstBlanks) {
+TEST(ParseNamesRow, KeyBeforeTheFirstDotDisplayAfterTheFirstBlanksAndTabs) {
   const std::string padded = "cps1.lst" + std::string(32, ' ');  // the default rows' column 41
   const RowCase cases[] = {
       {padded + "Capcom CPS-1.lst", true, "cps1", "Capcom CPS-1.lst"},
@@ -25,7 +25,9 @@ TEST(ParseNamesRow, KeyBeforeTheFirstDotDisplayAfterTheFirstBlanks) {
       {"a b.lst  x", true, "a b", "b.lst  x"},  // the first blank may come before the dot
       {"cps1.lst", true, "cps1", ""},
       {"cps1.lst    ", true, "cps1", ""},
-      {"cps1.lst\tCapcom.lst", true, "cps1", ""},  // a tab is no blank
+      {"cps1.lst\tCapcom One.lst", true, "cps1", "Capcom One.lst"},  // tabs line columns up
+      {"cps1.lst \t Capcom.lst\t", true, "cps1", "Capcom.lst\t"},
+      {"cps1.lst\t", true, "cps1", ""},
       {".lst  Nameless.lst", true, "", "Nameless.lst"},
       {"cps1   Capcom CPS-1.lst", true, "cps1   Capcom CPS-1", "Capcom CPS-1.lst"},  // the dot of the display
       {"cps1   Capcom CPS-1", false, "", ""},

@@ -15,8 +15,8 @@ void ReportSublist(const SublistName& name) {
   WriteMessage(kCreatingSublist, name.shown.view());
 }
 
-// Says that `driver` names no driver of MAME's listing. (WriteSublistOf has
-// removed its short-named sublist already, should one have been left.)
+// Says that `driver` names no driver of MAME's listing, for which no file
+// was touched.
 void ReportMissingDriver(const Str255& driver) {
   const Str255 shown = ToUpperAscii(driver);
   WriteConsoleLines({OwnText(kNoSuchDriver.spanish, shown.view()), OwnText(kNoSuchDriver.english, shown.view()), ""});

@@ -12,7 +12,7 @@ SublistName NameOfSublist(NamesDatabase& names, const Str255& destiny_path, cons
   LoadNamesDatabase(names);
   SublistName name{short_name, ToUpperAscii(driver) + ".LST", names.opened};
   if (!names.opened) return name;
-  const auto row = names.display_names.find(driver.view());
+  const auto row = names.display_names.find(ToLowerAscii(driver).view());
   if (row == names.display_names.end()) return name;
   // A row that names no file (nothing, or only blanks and dots, after the
   // last separator), or a file outside the destination folder, leaves the

@@ -75,13 +75,6 @@ bool KnownMissing(const SublistSources& sources, const Str255& file) {
   return !sources.folder_names.contains(ListedName(last));
 }
 
-// Removes the short-named sublist of a driver without games, should one be
-// there from an earlier run.
-void RemoveLeftover(const Str255& short_name) {
-  const platform::IoResult removed = platform::Remove(short_name);
-  if (!removed.ok() && removed.status != platform::IoStatus::kFileNotFound) FatalError(removed, short_name.view());
-}
-
 // The short name of `driver`'s sublist, whole, into `path`. False when it
 // would leave the destination folder; the fatal report when it does not fit.
 bool SublistPath(const Str255& destiny_path, const Str255& driver, Str255* path) {
@@ -112,15 +105,13 @@ void StartBatch(SublistSources& sources) {
 }
 
 bool WriteSublistOf(SublistSources& sources, const Str255& driver, const DriverGames* games, SublistName* made) {
+  // A driver that MAME's listing does not give has no sublist to make, and
+  // no file is made, moved or removed for it: a file of its name may be
+  // the user's, or another driver's sublist under its display name.
+  if (games == nullptr || games->game_lines.empty()) return false;
   Str255 short_name;
-  // A driver whose sublist would leave the destination folder has no games:
-  // no file is made, emptied or removed for it.
+  // A driver whose sublist would leave the destination folder has no games.
   if (!SublistPath(sources.destiny_path, driver, &short_name)) return false;
-  const bool found = games != nullptr && !games->game_lines.empty();
-  if (!found) {
-    if (!KnownMissing(sources, short_name)) RemoveLeftover(short_name);
-    return false;
-  }
   const SublistName& name = *made = NameOfSublist(sources.names, sources.destiny_path, driver, short_name);
   if (!AsideNameFits(name.file)) FatalError({platform::IoStatus::kInvalidFilename}, name.file.view());
   static std::string header;

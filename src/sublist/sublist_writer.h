@@ -42,10 +42,10 @@ void StartBatch(SublistSources& sources);
 // Makes the sublist of `driver`, whose games were looked up already (null:
 // none), under its name (NameOfSublist), given in `*name`: written aside and
 // moved in whole, or left as it is when those bytes stand there already;
-// then an older short-named file goes (FinishNaming). A driver without games
-// leaves no short-named file. True when a game matched. A driver whose
-// sublist name would leave the destination folder matches nothing, and no
-// file is touched for it. A name that does not fit whole, or a file that
+// then an older short-named file goes (FinishNaming). True when a game
+// matched. No file is made, moved or removed for a driver without games,
+// nor for one whose sublist name would leave the destination folder, which
+// matches nothing. A name that does not fit whole, or a file that
 // cannot be replaced or removed, ends the run with the fatal report.
 bool WriteSublistOf(SublistSources& sources, const Str255& driver, const DriverGames* games, SublistName* name);
 

@@ -56,7 +56,7 @@ const std::string kRules =
     SourceLine("dotted", "v1.2/drv") +                                      // drv: a folder's "." is no extension
     SourceLine("multi", "sys/a.b.cpp") +                                    // a.b: the extension is from the last "."
     SourceLine("spaced", "my folder/x y.cpp") +                             // the source runs to the line's end
-    SourceLine("upper", "capcom/CPS1.cpp") +                                // CPS1, another driver than cps1
+    SourceLine("upper", "capcom/CPS3.cpp") +                                // CPS3: a driver keeps its capitals
     SourceLine("sf2", "capcom/cps1.cpp") +                                  // listed twice, written twice
     SourceLine("legrandc", "misc/corona.cpp") +                             // the same file name in two folders:
     SourceLine("corona", "saitek/corona.cpp");                              // one driver
@@ -70,7 +70,7 @@ const std::map<std::string, std::string> kRulesSublists = {
     {"dest/drv.lst", SublistHeaderOfSource("drv") + Lines({"dotted"})},
     {"dest/a.b.lst", SublistHeaderOfSource("a.b.cpp") + Lines({"multi"})},
     {"dest/x y.lst", SublistHeaderOfSource("x y.cpp") + Lines({"spaced"})},
-    {"dest/CPS1.lst", SublistHeaderOfSource("CPS1.cpp") + Lines({"upper"})},
+    {"dest/CPS3.lst", SublistHeaderOfSource("CPS3.cpp") + Lines({"upper"})},
     {"dest/corona.lst", SublistHeaderOfSource("corona.cpp") + Lines({"legrandc", "corona"})},
 };
 
@@ -78,7 +78,7 @@ const std::string kRulesAllReports =
     CreatingSublistLines("Capcom CPS-1.lst") + CreatingSublistLines("Capcom CPS-2.lst") +
     CreatingSublistLines("CPS3DEV.LST") + CreatingSublistLines("NES_VT369_VTUNKNOWN.LST") +
     CreatingSublistLines("DRV.LST") + CreatingSublistLines("A.B.LST") + CreatingSublistLines("X Y.LST") +
-    CreatingSublistLines("CPS1.LST") + CreatingSublistLines("CORONA.LST");
+    CreatingSublistLines("CPS3.LST") + CreatingSublistLines("CORONA.LST");
 
 // As today's MAME prints it: its machines sorted by short name, then its
 // devices in no order, under "devices/" and in the makers' folders.
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DefaultJobList(),
                     DriversListClosingLines(kDriversList),
                     {{"work/" + kDriversList, Lines({"cps1", "cps2", "cps3dev", "nes_vt369_vtunknown", "drv", "a.b",
-                                                     "x y", "CPS1", "corona"})}}},
+                                                     "x y", "CPS3", "corona"})}}},
         // A long argument is lower-cased and kept whole.
         CurrentCase{"LongDriverInCapitals",
                     {"NES_VT369_VTUNKNOWN"},
@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DefaultJobList(),
                     CreatingSublistLines("NES_VT369_VTUNKNOWN.LST") + FinishedLines(),
                     {{"dest/nes_vt369_vtunknown.lst", kRulesSublists.at("dest/nes_vt369_vtunknown.lst")}}},
-        // Entries of any length are worked as written; an empty one is
+        // Entries of any length are worked, in lower case; an empty one is
         // passed over; a source file's name is no driver.
         CurrentCase{"JobList",
                     {"-job"},
@@ -209,9 +209,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"dest/nes_vt369_vtunknown.lst", kRulesSublists.at("dest/nes_vt369_vtunknown.lst")},
                      {"dest/x y.lst", kRulesSublists.at("dest/x y.lst")},
                      {"dest/Capcom CPS-2.lst", kRulesSublists.at("dest/Capcom CPS-2.lst")}}},
-        // Devices make no sublist and are no drivers. "-all" leaves an older
-        // sublist of a source of devices only as it is, as it leaves that of
-        // any driver MAME no longer lists.
+        // Devices make no sublist and are no drivers. An older sublist of a
+        // source of devices only stays as it is, as that of any driver MAME
+        // no longer lists does.
         CurrentCase{"AllMachinesOnly",
                     {"-all"},
                     kWithDevices,
@@ -232,14 +232,13 @@ INSTANTIATE_TEST_SUITE_P(
                     DefaultJobList(),
                     CreatingSublistLines("JAGUAR.LST") + FinishedLines(),
                     {{"dest/jaguar.lst", kMachineSublists.at("dest/jaguar.lst")}}},
-        // A source of devices only is a driver that does not exist: its
-        // older sublist is removed.
+        // A source of devices only is a driver that does not exist.
         CurrentCase{"DriverOfDevicesOnly",
                     {"mb60553"},
                     kWithDevices,
                     DefaultJobList(),
                     MissingDriverLines("MB60553"),
-                    {{"dest/zaccaria_a.lst", kOlderDeviceSublists.at("dest/zaccaria_a.lst")}},
+                    kOlderDeviceSublists,
                     kOlderDeviceSublists},
         CurrentCase{"JobListMachinesOnly",
                     {"-job"},
@@ -248,9 +247,9 @@ INSTANTIATE_TEST_SUITE_P(
                     CreatingSublistLines("Capcom CPS-2.lst") + MissingDriverLines("ZACCARIA_A") +
                         MissingDriverLines("NAMCO51") + CreatingSublistLines("JAGUAR.LST") +
                         MissingDriverLines("Z80") + JobClosingLines(),
-                    {{"dest/Capcom CPS-2.lst", kMachineSublists.at("dest/Capcom CPS-2.lst")},
-                     {"dest/jaguar.lst", kMachineSublists.at("dest/jaguar.lst")},
-                     {"dest/mb60553.lst", kOlderDeviceSublists.at("dest/mb60553.lst")}},
+                    WithFiles({{"dest/Capcom CPS-2.lst", kMachineSublists.at("dest/Capcom CPS-2.lst")},
+                               {"dest/jaguar.lst", kMachineSublists.at("dest/jaguar.lst")}},
+                              kOlderDeviceSublists),
                     kOlderDeviceSublists}),
     [](const testing::TestParamInfo<CurrentCase>& param_info) { return std::string(param_info.param.what); });
 

@@ -268,8 +268,8 @@ TEST(Destination, DeviceNamesAreNoFileNames) {
   }
 }
 
-// Characters that Windows takes in no file name: a job entry's trailing
-// tab, a pipe, redirections, a wildcard in the argument, a display name's
+// Characters that Windows takes in no file name: a tab inside a job
+// entry, a pipe, redirections, a wildcard in the argument, a display name's
 // "*", "?" or quotes. Entries and arguments with one are drivers that do not
 // exist, and the run goes on; display names with one leave the sublist its
 // short name. The same on both builds.
@@ -277,7 +277,7 @@ TEST(Destination, CharactersWindowsForbidsAreNoFileNames) {
   Scratch s;
   s.Prepare(ListingLine("sf2", "cps1") + ListingLine("pacman", "pacman") + ListingLine("sfa", "cps2"));
   s.Write(kNames, Lines({"cps1.lst   Capcom*CPS-1.lst", "pacman.lst   Pac?Man.lst", "cps2.lst   Capcom \"CPS-2\".lst"}));
-  s.Write(kJobList, Lines({"cps1\t", "pac|man", "cps1", "a<b>", "pacman", "cps2"}));
+  s.Write(kJobList, Lines({"cps\t1", "pac|man", "cps1", "a<b>", "pacman", "cps2"}));
   PutUserFiles(s);
   // What "cps1*" would match if the C runtime expanded wildcards.
   s.Write("work/cps1 notes.txt", "the user's own\r\n");
@@ -286,7 +286,7 @@ TEST(Destination, CharactersWindowsForbidsAreNoFileNames) {
   expected["dest/pacman.lst"] = SublistHeader("pacman") + Lines({"pacman"});
   expected["dest/cps2.lst"] = SublistHeader("cps2") + Lines({"sfa"});
   Result r = s.Run({"-job"});
-  EXPECT_EQ(r.out, Header() + Lines({""}) + MissingDriverLines("CPS1\t") + MissingDriverLines("PAC|MAN") +
+  EXPECT_EQ(r.out, Header() + Lines({""}) + MissingDriverLines("CPS\t1") + MissingDriverLines("PAC|MAN") +
                        CreatingSublistLines("CPS1.LST") + MissingDriverLines("A<B>") +
                        CreatingSublistLines("PACMAN.LST") + CreatingSublistLines("CPS2.LST") + JobClosingLines());
   EXPECT_EQ(r.status, 0);

@@ -55,9 +55,6 @@ TEST_P(JobList, WorksEachEntry) {
   EXPECT_EQ(s.Read(kJobList), c.jobs);
 }
 
-// The fixtures leave no older sublist in the destination, so entries that
-// differ from a driver only in letter case or by a trailing blank come out
-// alike on case-insensitive file systems: their header-only file is removed.
 INSTANTIATE_TEST_SUITE_P(
     Cases, JobList,
     testing::Values(
@@ -67,10 +64,15 @@ INSTANTIATE_TEST_SUITE_P(
                 CreatingSublistLines("A.LST") + CreatingSublistLines("NAMCOS12.LST"),
                 {{"a.lst", SublistHeader("a") + Lines({"a1"})},
                  {"namcos12.lst", SublistHeader("namcos12") + Lines({"nc12game"})}}},
-        // Entries are taken as written: no lower-casing, no trimming.
-        JobCase{"CapitalsAndTrailingBlank", "-job", "CPS1\r\ncps1 \r\ncps1\r\n",
-                MissingDriverLines("CPS1") + MissingDriverLines("CPS1 ") + CreatingSublistLines("Capcom CPS-1.lst"),
-                {{"Capcom CPS-1.lst", kCps1}}},
+        // An entry names its driver as the argument does, in any capitals,
+        // with blanks and tabs at either end, which do not count towards
+        // its 8 characters; a line of blanks only is passed over.
+        JobCase{"CapitalsAndBlanks", "-job", "CPS1\r\ncps1 \r\n  Pacman\t\r\n \t \r\n namcos12 \r\n",
+                CreatingSublistLines("Capcom CPS-1.lst") + CreatingSublistLines("Capcom CPS-1.lst") +
+                    CreatingSublistLines("PACMAN.LST") + CreatingSublistLines("NAMCOS12.LST"),
+                {{"Capcom CPS-1.lst", kCps1},
+                 {"namcos12.lst", SublistHeader("namcos12") + Lines({"nc12game"})},
+                 {"pacman.lst", kPacman}}},
         // The second run of a name rewrites its sublist from scratch.
         JobCase{"NamesTwice", "-Job", "pacman\r\nxyz\r\npacman\r\nxyz\r\n",
                 CreatingSublistLines("PACMAN.LST") + MissingDriverLines("XYZ") + CreatingSublistLines("PACMAN.LST") +
@@ -96,15 +98,55 @@ INSTANTIATE_TEST_SUITE_P(
 // changes letter case.
 TEST(JobList, DisplayNameInOtherCapitalsKeepsTheSublist) {
   Scratch s;
-  s.Prepare(ListingLine("sf2", "CPS1") + ListingLine("ffight", "CPS1"));
-  s.Write("work/Mame Sublists Names.bd", Lines({"CPS1.lst   Cps1.lst"}));
-  s.Write(kJobList, Lines({"CPS1"}));
+  s.Prepare(ListingLine("sf2", "cps1") + ListingLine("ffight", "cps1"));
+  s.Write("work/Mame Sublists Names.bd", Lines({"cps1.lst   CPS1.lst"}));
+  s.Write(kJobList, Lines({"cps1"}));
   const Result r = s.Run({"-job"});
-  EXPECT_EQ(r.out, Header() + Lines({""}) + CreatingSublistLines("Cps1.lst") + JobClosingLines());
+  EXPECT_EQ(r.out, Header() + Lines({""}) + CreatingSublistLines("CPS1.lst") + JobClosingLines());
   EXPECT_EQ(r.status, 0);
-  const std::string kept = OnWine() ? "CPS1.lst" : "Cps1.lst";
+  const std::string kept = OnWine() ? "cps1.lst" : "CPS1.lst";
   EXPECT_EQ(s.List("dest"), std::vector<std::string>{kept});
-  EXPECT_EQ(s.Read("dest/" + kept), SublistHeader("CPS1") + Lines({"sf2", "ffight"}));
+  EXPECT_EQ(s.Read("dest/" + kept), SublistHeader("cps1") + Lines({"sf2", "ffight"}));
+}
+
+// Entries in capitals and with blanks over the sublists of an earlier run:
+// each is remade, none is taken for a driver that does not exist (which,
+// where names ignore letter case, removed the sublist itself).
+TEST(JobList, EntriesInCapitalsRemakeTheSublistsOfAnEarlierRun) {
+  Scratch s;
+  s.Prepare(Listing());
+  s.Write("dest/pacman.lst", "an earlier sublist\r\n");
+  s.Write("dest/Capcom CPS-1.lst", "an earlier sublist\r\n");
+  s.Write(kJobList, Lines({"PACMAN", "  Cps1\t"}));
+  const Result r = s.Run({"-job"});
+  EXPECT_EQ(r.out, Header() + Lines({""}) + CreatingSublistLines("PACMAN.LST") +
+                       CreatingSublistLines("Capcom CPS-1.lst") + JobClosingLines());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(s.List("dest"), (std::vector<std::string>{"Capcom CPS-1.lst", "pacman.lst"}));
+  EXPECT_EQ(s.Read("dest/pacman.lst"), kPacman);
+  EXPECT_EQ(s.Read("dest/Capcom CPS-1.lst"), kCps1);
+}
+
+// An entry that MAME does not have leaves every file as it was: the user's
+// file of its name, its display-named sublist of an earlier MAME, and the
+// sublist that another entry made under that name in this run.
+TEST(JobList, ADriverMameDoesNotHaveTouchesNoFile) {
+  Scratch s;
+  s.Prepare(ListingLine("mz80", "mz80") + ListingLine("sf2", "cps1"));
+  s.Write("work/Mame Sublists Names.bd", Lines({"mz80.lst   z80.lst", "system18.lst   Sega System 18.lst"}));
+  s.Write(kJobList, Lines({"mz80", "z80", "foo", "system18"}));
+  s.Write("dest/foo.lst", "the user's file\r\n");
+  s.Write("dest/system18.lst", "an earlier sublist\r\n");
+  s.Write("dest/Sega System 18.lst", "an earlier sublist\r\n");
+  const Result r = s.Run({"-job"});
+  EXPECT_EQ(r.out, Header() + Lines({""}) + CreatingSublistLines("z80.lst") + MissingDriverLines("Z80") +
+                       MissingDriverLines("FOO") + MissingDriverLines("SYSTEM18") + JobClosingLines());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(s.List("dest"), (std::vector<std::string>{"Sega System 18.lst", "foo.lst", "system18.lst", "z80.lst"}));
+  EXPECT_EQ(s.Read("dest/z80.lst"), SublistHeader("mz80") + Lines({"mz80"}));
+  EXPECT_EQ(s.Read("dest/foo.lst"), "the user's file\r\n");
+  EXPECT_EQ(s.Read("dest/system18.lst"), "an earlier sublist\r\n");
+  EXPECT_EQ(s.Read("dest/Sega System 18.lst"), "an earlier sublist\r\n");
 }
 
 TEST(JobList, NoArgumentWithJobListByDefaultIsTheSameAsJob) {

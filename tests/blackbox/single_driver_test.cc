@@ -53,14 +53,20 @@ TEST(SingleDriver, ADriverTheDatabaseDoesNotKnowKeepsItsName) {
   EXPECT_EQ(s.Read("dest/pacman.lst"), SublistHeader("pacman") + Lines({"pacman"}));
 }
 
-TEST(SingleDriver, ADriverWithoutGamesLeavesNoFile) {
+// A typo: a file of that name, under its short name or its display name,
+// is the user's and stays.
+TEST(SingleDriver, ADriverMameDoesNotHaveTouchesNoFile) {
   Scratch s;
   s.Prepare(kListing);
-  s.Write("dest/xyz.lst", "an older sublist\r\n");
-  const Result r = s.Run({"xyz"});
-  EXPECT_EQ(r.out, Header() + Lines({""}) + MissingDriverLines("XYZ"));
+  s.Write("work/Mame Sublists Names.bd", Lines({"foo.lst   Foo Fighters.lst"}));
+  s.Write("dest/foo.lst", "the user's file\r\n");
+  s.Write("dest/Foo Fighters.lst", "an older sublist\r\n");
+  const Result r = s.Run({"foo"});
+  EXPECT_EQ(r.out, Header() + Lines({""}) + MissingDriverLines("FOO"));
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(s.List("dest"), std::vector<std::string>{});
+  EXPECT_EQ(s.List("dest"), (std::vector<std::string>{"Foo Fighters.lst", "foo.lst"}));
+  EXPECT_EQ(s.Read("dest/foo.lst"), "the user's file\r\n");
+  EXPECT_EQ(s.Read("dest/Foo Fighters.lst"), "an older sublist\r\n");
 }
 
 TEST(SingleDriver, NamesDatabaseRules) {
@@ -78,7 +84,15 @@ TEST(SingleDriver, NamesDatabaseRules) {
        "Capcom Play System.lst", "Capcom Play System.lst"},
       {"two rows with the same key", Lines({"cps1.lst" + padding + "First.lst", "cps1.lst" + padding + "Second.lst"}),
        "First.lst", "First.lst"},
-      {"key in capitals", Lines({"CPS1.lst" + padding + "Capcom CPS-1.lst"}), "CPS1.LST", "cps1.lst"},
+      // Keys match their driver whatever the capitals, and tabs line the
+      // columns up as blanks do.
+      {"key in capitals", Lines({"CPS1.LST" + padding + "Capcom CPS-1.lst"}), "Capcom CPS-1.lst", "Capcom CPS-1.lst"},
+      {"two rows with the same key in other capitals", Lines({"Cps1.lst  First.lst", "cps1.lst  Second.lst"}),
+       "First.lst", "First.lst"},
+      {"tab before a display name with a blank", Lines({"cps1.lst\tCapcom One.lst"}), "Capcom One.lst",
+       "Capcom One.lst"},
+      {"tabs and blanks before the display name", Lines({"cps1.lst \t\tCapcomOne.lst"}), "CapcomOne.lst",
+       "CapcomOne.lst"},
       {"text after the dot is ignored", Lines({"cps1.txt" + padding + "Capcom CPS-1.lst"}), "Capcom CPS-1.lst",
        "Capcom CPS-1.lst"},
   };

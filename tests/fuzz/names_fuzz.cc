@@ -1,6 +1,6 @@
 // The names database: ParseNamesRow on every row of the input against a plain
 // re-derivation, then LoadNamesDatabase on the input as a whole file against
-// a first-row-wins model of its decoded lines.
+// a first-row-wins model of its decoded lines, keyed in lower case.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -15,7 +15,7 @@ namespace {
 struct ModelRow {
   bool parsed = false;
   std::string key;      // before the first "."
-  std::string display;  // after the run of blanks that the row's first blank starts
+  std::string display;  // after the run of blanks and tabs that the row's first one starts
 };
 
 ModelRow ModelParse(std::string_view row) {
@@ -26,8 +26,9 @@ ModelRow ModelParse(std::string_view row) {
   result.parsed = true;
   result.key = std::string(row.substr(0, dot));
   std::size_t at = 0;
-  while (at < row.size() && row[at] != ' ') ++at;
-  while (at < row.size() && row[at] == ' ') ++at;
+  const auto separator = [](char c) { return c == ' ' || c == '\t'; };
+  while (at < row.size() && !separator(row[at])) ++at;
+  while (at < row.size() && separator(row[at])) ++at;
   result.display = std::string(row.substr(at));
   return result;
 }
@@ -44,15 +45,16 @@ void CheckRow(const Str255& row) {
   }
   FUZZ_CHECK(key.view() == model.key && display.view() == model.display);
   // The key is the row's start, the display its end; a display follows a blank
-  // and never starts with one.
+  // or a tab and never starts with one.
   const std::string_view text = row.view();
   FUZZ_CHECK(key.size() < text.size() && text.substr(0, key.size()) == key.view() && text[key.size()] == '.');
   FUZZ_CHECK(key.view().find('.') == std::string_view::npos);
   FUZZ_CHECK(text.substr(text.size() - display.size()) == display.view());
   if (!display.empty()) {
-    FUZZ_CHECK(display[0] != ' ' && text[text.size() - display.size() - 1] == ' ');
+    const char before = text[text.size() - display.size() - 1];
+    FUZZ_CHECK(display[0] != ' ' && display[0] != '\t' && (before == ' ' || before == '\t'));
   }
-  if (text.find(' ') == std::string_view::npos) FUZZ_CHECK(display.empty());
+  if (text.find_first_of(" \t") == std::string_view::npos) FUZZ_CHECK(display.empty());
 }
 
 }  // namespace
@@ -77,7 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::ModelReader reader(text);
   while (!reader.AtEnd()) {
     const ModelRow row = ModelParse(reader.ReadLine());
-    if (row.parsed) model.try_emplace(row.key, row.display);
+    // Keys match whatever their ASCII capitals.
+    std::string key = row.key;
+    for (char& c : key) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+    if (row.parsed) model.try_emplace(key, row.display);
   }
   FUZZ_CHECK(names.display_names.size() == model.size());
   for (const auto& [key, display] : model) {
