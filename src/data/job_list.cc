@@ -7,16 +7,16 @@
 
 namespace {
 
-// Blanks and tabs, which editors leave at either end of a line.
-constexpr std::string_view kLineBlanks = " \t";
-
-std::string_view WithoutEndBlanks(std::string_view line) {
-  const std::size_t start = line.find_first_not_of(kLineBlanks);
-  if (start == std::string_view::npos) return {};
-  return line.substr(start, line.find_last_not_of(kLineBlanks) - start + 1);
-}
+// Blanks and tabs, which editors and scripts leave at either end of a name.
+constexpr std::string_view kNameBlanks = " \t";
 
 }  // namespace
+
+std::string_view WithoutEndBlanks(std::string_view name) {
+  const std::size_t start = name.find_first_not_of(kNameBlanks);
+  if (start == std::string_view::npos) return {};
+  return name.substr(start, name.find_last_not_of(kNameBlanks) - start + 1);
+}
 
 Str255 JobEntry(const DefaultDriver& row) { return Str255(row.driver); }
 

@@ -12,6 +12,10 @@
 
 inline constexpr std::string_view kJobListName = "Mame Sublists Job List.tra";
 
+// A driver name as typed, on the command line or a line of the job list,
+// without the blanks and tabs at either end.
+std::string_view WithoutEndBlanks(std::string_view name);
+
 // A default entry, as the seeding writes it: the driver.
 Str255 JobEntry(const DefaultDriver& row);
 

@@ -162,11 +162,13 @@ int RunTool(bool has_argument, const Str255& argument) {
     case RunMode::JobList:
       if (!WorkJobList(sources)) return EndInterrupted();
       break;
-    case RunMode::SingleDriver:
-      Run.DriverName = ToLowerAscii(
-          layout == ListingLayout::kClassic ? Str255(ClassicDriverName(argument.view())) : argument);
+    case RunMode::SingleDriver: {
+      // The argument names its driver as a job line does.
+      const std::string_view typed = WithoutEndBlanks(argument.view());
+      Run.DriverName = ToLowerAscii(Str255(layout == ListingLayout::kClassic ? ClassicDriverName(typed) : typed));
       WorkSingleDriver(sources);
       break;
+    }
   }
 
   // The internal list is removed where every run ends (ExitRun).

@@ -114,8 +114,9 @@ TEST(RunControl, TheFirstArgumentPicksTheWork) {
       // Cut to 8 characters, then lower-cased.
       {{"NAMCOS1extra"}, CreatingSublistLines("NAMCOS1E.LST") + FinishedLines(), {"namcos1e.lst"}, ""},
       {{"NAMCOS1"}, MissingDriverLines("NAMCOS1"), {}, ""},
-      // An option followed by a blank is a driver name.
-      {{"-cld "}, MissingDriverLines("-CLD "), {}, ""},
+      // An option followed by a blank is a driver name, which, as typed,
+      // has no blank at its end.
+      {{"-cld "}, MissingDriverLines("-CLD"), {}, ""},
       {{"-CLD"},
        DriversListClosingLines("Mame Drivers List.txt"),
        {},

@@ -15,15 +15,20 @@ const std::string kListing = ListingLine("sf2", "cps1") + ListingLine("pacman", 
                              ListingLine("sf2", "cps1");
 
 TEST(SingleDriver, Cps1ReplacesAnOlderSublist) {
-  Scratch s;
-  s.Prepare(kListing);
-  s.Write("dest/Capcom CPS-1.lst", "an older sublist\r\n");
-  const Result r = s.Run({"cps1"});
-  EXPECT_EQ(r.out, Header() + Lines({""}) + CreatingSublistLines("Capcom CPS-1.lst") + FinishedLines());
-  EXPECT_EQ(r.status, 0);
-  // Every matching line, in listing order, a repeated game twice.
-  EXPECT_EQ(s.Read("dest/Capcom CPS-1.lst"), SublistHeader("cps1") + Lines({"sf2", "ffight", "sf2"}));
-  EXPECT_EQ(s.List("dest"), std::vector<std::string>{"Capcom CPS-1.lst"});
+  // The argument as typed: capitals, and blanks or tabs at either end, name
+  // the same driver.
+  for (const std::string argument : {"cps1", "CPS1", " Cps1\t"}) {
+    SCOPED_TRACE(argument);
+    Scratch s;
+    s.Prepare(kListing);
+    s.Write("dest/Capcom CPS-1.lst", "an older sublist\r\n");
+    const Result r = s.Run({argument});
+    EXPECT_EQ(r.out, Header() + Lines({""}) + CreatingSublistLines("Capcom CPS-1.lst") + FinishedLines());
+    EXPECT_EQ(r.status, 0);
+    // Every matching line, in listing order, a repeated game twice.
+    EXPECT_EQ(s.Read("dest/Capcom CPS-1.lst"), SublistHeader("cps1") + Lines({"sf2", "ffight", "sf2"}));
+    EXPECT_EQ(s.List("dest"), std::vector<std::string>{"Capcom CPS-1.lst"});
+  }
 }
 
 TEST(SingleDriver, LelandTakesItsCapital) {
