@@ -8,6 +8,7 @@
 #include "files/line_file.h"
 #include "files/run_exit.h"
 #include "files/temporary_name.h"
+#include "listing/find_mame.h"
 #include "platform/console_session.h"
 #include "platform/platform.h"
 #include "text/ascii_case.h"
@@ -122,9 +123,11 @@ bool RunMame(const Str255& mame_path, const Str255& mame_exe, ListingLayout layo
     return false;
   }
   // A list that could not be looked for is no missing one.
-  platform::IoResult failure;
-  const bool made = child.started && platform::EntryExists(*list, &failure);
-  if (!failure.ok()) FatalError(failure, list->view());
+  bool made = false;
+  if (child.started) {
+    const platform::IoResult looked = platform::EntryExists(*list, &made);
+    if (!looked.ok()) FatalError(looked, list->view());
+  }
   if (!made) {
     DiscardRunTemporary(*list);
     WriteMessage(kListNotMade);
@@ -138,9 +141,10 @@ bool RunMame(const Str255& mame_path, const Str255& mame_exe, ListingLayout layo
 
 bool CaptureDriverList(const RunConfig& config, ListOption option, const Str255& interpreter,
                        Str255* mame_exe_name, Str255* temp_list_name, ListingLayout* layout) {
-  platform::IoResult failure;
-  if (!platform::FindMameExecutable(config.MamePath, mame_exe_name, &failure)) {
-    if (!failure.ok()) FatalError(failure, config.MamePath.view());
+  bool found = false;
+  const platform::IoResult looked = FindMameExecutable(config.MamePath, mame_exe_name, &found);
+  if (!looked.ok()) FatalError(looked, config.MamePath.view());
+  if (!found) {
     WriteMessage(kMameNotFound);
     return false;
   }

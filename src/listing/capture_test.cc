@@ -1,4 +1,5 @@
 #include "listing/capture.h"
+#include "listing/find_mame.h"
 
 #include <gtest/gtest.h>
 
@@ -152,7 +153,7 @@ TEST_F(TempNameTest, EachNameIsANewFileOfItsOwn) {
   }
 }
 
-TEST(ChooseMameExecutable, MameExeItselfThenTheFirstByNameLetterCaseAside) {
+TEST(MameCandidates, MameExeItselfThenTheFirstByNameLetterCaseAside) {
   struct Case {
     const char* what;
     std::vector<Str255> names;
@@ -169,10 +170,53 @@ TEST(ChooseMameExecutable, MameExeItselfThenTheFirstByNameLetterCaseAside) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Str255 chosen = "untouched";
-    EXPECT_EQ(platform::ChooseMameExecutable(c.names, &chosen), *c.chosen != '\0');
-    EXPECT_EQ(chosen.view(), *c.chosen != '\0' ? std::string_view(c.chosen) : "untouched");
+    const std::vector<Str255> candidates = MameCandidates(c.names);
+    EXPECT_EQ(candidates.empty() ? std::string_view() : candidates.front().view(), std::string_view(c.chosen));
   }
+}
+
+class FindMameTest : public testing_support::ScratchDirTest {
+ protected:
+  FindMameTest() : ScratchDirTest("find-mame") {}
+  Str255 Folder(const std::string& relative) const {
+    std::filesystem::create_directories(Path(relative));
+    return Str255(dir_ + "\\" + relative + "\\");
+  }
+};
+
+TEST_F(FindMameTest, OnlyAFileFittingMameStarExeInAnyCaseIsFound) {
+  struct Case {
+    const char* folder;
+    std::vector<std::string> files;
+    std::vector<std::string> folders;
+    std::vector<std::string> dangling_links;
+    const char* found;  // "" when none
+  };
+  const Case cases[] = {
+      {"none", {"mame.ex", "xmame.exe", "mame.exe.bak"}, {"mame"}, {}, ""},
+      {"folder", {}, {"mame0.exe"}, {}, ""},
+      {"caps", {"MAME.EXE"}, {}, {}, "MAME.EXE"},
+      {"plain", {"mame.exe", "mame64.exe"}, {}, {}, "mame.exe"},
+      {"beside", {"mame64.exe"}, {"mame.exe"}, {"mame0.exe"}, "mame64.exe"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const Str255 folder = Folder(c.folder);
+    for (const std::string& file : c.files) Put(std::string(c.folder) + "/" + file, "");
+    for (const std::string& sub : c.folders) std::filesystem::create_directories(Path(std::string(c.folder) + "/" + sub));
+    for (const std::string& link : c.dangling_links) {
+      std::filesystem::create_symlink(Path("nowhere"), Path(std::string(c.folder) + "/" + link));
+    }
+    Str255 found = "unset";
+    bool any = true;
+    ASSERT_TRUE(FindMameExecutable(folder, &found, &any).ok());
+    EXPECT_EQ(any, *c.found != '\0');
+    EXPECT_EQ(found.view(), *c.found != '\0' ? std::string_view(c.found) : "unset");
+  }
+  Str255 found;
+  bool any = true;
+  EXPECT_TRUE(FindMameExecutable(Str255(dir_ + "\\missing\\"), &found, &any).ok());
+  EXPECT_FALSE(any);
 }
 
 }  // namespace

@@ -12,9 +12,22 @@
 #include <windows.h>
 
 #include <atomic>
+#include <string_view>
+
+#include "platform/fault_injection.h"
 
 namespace platform {
 namespace {
+
+// Counts a call of the system for the test build that fails calls to order
+// (fault_injection.h); true, with the error to order as the last error,
+// when this one must fail instead of being made.
+bool Fails(std::string_view call) {
+  const int fault = InjectedFault(call, "console");
+  if (fault == 0) return false;
+  ::SetLastError(static_cast<DWORD>(fault));
+  return true;
+}
 
 std::atomic<bool> interrupted{false};
 std::atomic<bool> closing{false};
@@ -62,12 +75,12 @@ bool IsShiftKey(WORD key) {
 }  // namespace
 
 OutputKind StandardOutputKind() {
-  HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  HANDLE output = Fails("std-handle") ? INVALID_HANDLE_VALUE : ::GetStdHandle(STD_OUTPUT_HANDLE);
   if (output == nullptr || output == INVALID_HANDLE_VALUE) return OutputKind::kNone;
-  switch (::GetFileType(output)) {
+  switch (Fails("file-type") ? FILE_TYPE_UNKNOWN : ::GetFileType(output)) {
     case FILE_TYPE_CHAR: {
       DWORD mode = 0;
-      return ::GetConsoleMode(output, &mode) ? OutputKind::kConsole : OutputKind::kOther;
+      return !Fails("console-mode") && ::GetConsoleMode(output, &mode) ? OutputKind::kConsole : OutputKind::kOther;
     }
     case FILE_TYPE_DISK:
       return OutputKind::kFile;
@@ -81,7 +94,7 @@ OutputKind StandardOutputKind() {
 std::uint32_t ConsoleProcessCount() {
   // With a list too short for them all, the call gives the number needed.
   DWORD processes[2];
-  return static_cast<std::uint32_t>(::GetConsoleProcessList(processes, 2));
+  return Fails("console-processes") ? 0 : static_cast<std::uint32_t>(::GetConsoleProcessList(processes, 2));
 }
 
 bool InteractiveSession() {
@@ -92,7 +105,7 @@ bool InteractiveSession() {
 void WaitForKeyPress() {
   if (closing) return;
   // The console's own input, whatever standard input is.
-  HANDLE input = ::CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+  HANDLE input = Fails("console-input") ? INVALID_HANDLE_VALUE : ::CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                nullptr, OPEN_EXISTING, 0, nullptr);
   if (input == INVALID_HANDLE_VALUE) return;
   DWORD mode = 0;
@@ -103,7 +116,7 @@ void WaitForKeyPress() {
   for (;;) {
     INPUT_RECORD record;
     DWORD got = 0;
-    if (closing || !::ReadConsoleInputW(input, &record, 1, &got) || got == 0) break;
+    if (closing || Fails("read-console") || !::ReadConsoleInputW(input, &record, 1, &got) || got == 0) break;
     if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown &&
         !IsShiftKey(record.Event.KeyEvent.wVirtualKeyCode)) {
       break;
@@ -113,7 +126,9 @@ void WaitForKeyPress() {
   ::CloseHandle(input);
 }
 
-void CatchInterrupts() { ::SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
+void CatchInterrupts() {
+  if (!Fails("catch-interrupts")) ::SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+}
 
 bool Interrupted() { return interrupted; }
 

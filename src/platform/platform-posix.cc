@@ -89,7 +89,7 @@ bool DanglingLink(const std::string& native) {
 
 IoResult FromErrno(int error, const std::string& native) {
   const auto failure = [error](IoStatus status) {
-    return IoResult{status, static_cast<std::uint32_t>(error), error == ENOENT};
+    return IoResult{status, static_cast<std::uint32_t>(error), error == ENOENT || error == ENOTDIR};
   };
   switch (error) {
     case ENOENT:
@@ -244,30 +244,34 @@ bool Missing(int error) { return error == ENOENT || error == ENOTDIR; }
 // there (or can be: a name too long, a file where a folder would be).
 bool Absent(int error) { return Missing(error) || error == ENAMETOOLONG || error == ELOOP; }
 
-// False; a failure other than absence goes into `failure`.
-bool NotFound(int error, const std::string& native, IoResult* failure) {
-  if (!Absent(error) && failure != nullptr) *failure = FromErrno(error, native);
-  return false;
+// Nothing there; a failure other than absence is given.
+IoResult NotFound(int error, const std::string& native) {
+  if (Absent(error)) return {};
+  return FromErrno(error, native);
 }
 
 }  // namespace
 
-bool EntryExists(const Str255& name, IoResult* failure) {
-  if (name.empty()) return false;
+IoResult EntryExists(const Str255& name, bool* exists) {
+  *exists = false;
+  if (name.empty()) return {};
   const std::string native = NativeName(name);
-  if (const int fault = InjectedFault("exists", native)) return NotFound(fault, native, failure);
+  if (const int fault = InjectedFault("exists", native)) return NotFound(fault, native);
   struct stat info;
-  if (lstat(native.c_str(), &info) != 0) return NotFound(errno, native, failure);
-  return true;
+  if (lstat(native.c_str(), &info) != 0) return NotFound(errno, native);
+  *exists = true;
+  return {};
 }
 
-bool DirectoryExists(const Str255& path, IoResult* failure) {
-  if (path.empty()) return true;
+IoResult DirectoryExists(const Str255& path, bool* exists) {
+  *exists = path.empty();
+  if (path.empty()) return {};
   const std::string native = NativeName(path);
-  if (const int fault = InjectedFault("directory-exists", native)) return NotFound(fault, native, failure);
+  if (const int fault = InjectedFault("directory-exists", native)) return NotFound(fault, native);
   struct stat info;
-  if (stat(native.c_str(), &info) != 0) return NotFound(errno, native, failure);
-  return S_ISDIR(info.st_mode);
+  if (stat(native.c_str(), &info) != 0) return NotFound(errno, native);
+  *exists = S_ISDIR(info.st_mode);
+  return {};
 }
 
 IoResult ListFolder(const Str255& path, std::vector<Str255>* names) {
@@ -323,37 +327,39 @@ IoResult RefusedAsWindowsWould(const std::string& native, const struct stat& inf
 
 }  // namespace
 
-bool ReadFileOfSize(const Str255& name, std::size_t size, std::string* bytes, bool* missing) {
+IoResult ReadFileOfSize(const Str255& name, std::size_t size, std::string* bytes, bool* whole) {
   const std::string native = NativeName(name);
-  *missing = false;
+  *whole = false;
   int fd = -1;
   const IoResult opened = RetryWhileHeld(native, [&](bool* held) -> IoResult {
     if (const int fault = InjectedFault("read-whole", native)) {
       *held = fault == kHeldErrno;
       return FromErrno(fault, native);
     }
-    // Without a lock, as it always was here: one call fewer for each older
-    // sublist. Bytes that another process is writing only make the file
-    // count as another one, and the move onto it waits for that process.
     fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-      *missing = Missing(errno);
-      return FromErrno(errno, native);
-    }
-    return IoResult{};
+    if (fd < 0) return FromErrno(errno, native);
+    // A reader, as OpenForReading is: a file that another process writes,
+    // or holds for exclusive use, cannot be read, as on Windows.
+    const IoResult locked = LockOrClose(fd, native, LOCK_SH, held);
+    if (!locked.ok()) fd = -1;
+    return locked;
   });
-  if (!opened.ok()) return false;
+  if (!opened.ok()) return opened;
   // A byte more than expected is asked for: a regular file gives fewer bytes
   // than asked only at its end, so one read shows both its bytes and its
   // size. (A read that falls short elsewhere only makes the file count as
-  // another one.) A folder cannot be read.
+  // another one.)
   bytes->resize(size + 1);
   ssize_t got;
   do got = read(fd, bytes->data(), bytes->size()); while (got < 0 && errno == EINTR);
+  const int error = errno;
   close(fd);
-  if (got != static_cast<ssize_t>(size)) return false;
+  // A folder opens, yet cannot be read.
+  if (got < 0 && error == EISDIR) return {IoStatus::kAccessDenied, static_cast<std::uint32_t>(error), false};
+  if (got != static_cast<ssize_t>(size)) return {};
   bytes->resize(size);
-  return true;
+  *whole = true;
+  return {};
 }
 
 namespace {

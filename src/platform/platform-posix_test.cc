@@ -56,15 +56,25 @@ TEST_F(PosixSeamTest, BackslashesSeparateDirectories) {
 TEST_F(PosixSeamTest, DirectoryAndEntryTests) {
   MakeDir("dir");
   Put("file.txt", "x");
-  EXPECT_TRUE(platform::DirectoryExists(""));
-  EXPECT_TRUE(platform::DirectoryExists(Name("dir/")));
-  EXPECT_FALSE(platform::DirectoryExists(Name("missing/")));
-  EXPECT_FALSE(platform::DirectoryExists(Name("file.txt/")));
+  const auto directory = [](const Str255& path) {
+    bool exists = false;
+    EXPECT_TRUE(platform::DirectoryExists(path, &exists).ok());
+    return exists;
+  };
+  const auto entry = [](const Str255& name) {
+    bool exists = false;
+    EXPECT_TRUE(platform::EntryExists(name, &exists).ok());
+    return exists;
+  };
+  EXPECT_TRUE(directory(""));
+  EXPECT_TRUE(directory(Name("dir/")));
+  EXPECT_FALSE(directory(Name("missing/")));
+  EXPECT_FALSE(directory(Name("file.txt/")));
 
-  EXPECT_TRUE(platform::EntryExists(Name("file.txt")));
-  EXPECT_TRUE(platform::EntryExists(Name("dir")));
-  EXPECT_FALSE(platform::EntryExists(Name("missing.txt")));
-  EXPECT_FALSE(platform::EntryExists(""));
+  EXPECT_TRUE(entry(Name("file.txt")));
+  EXPECT_TRUE(entry(Name("dir")));
+  EXPECT_FALSE(entry(Name("missing.txt")));
+  EXPECT_FALSE(entry(""));
 }
 
 TEST_F(PosixSeamTest, MoveWithoutReplaceNeverReplaces) {
@@ -191,30 +201,6 @@ TEST_F(PosixSeamTest, EntryInfoTellsWhetherTwoNamesAreOneFile) {
   EXPECT_FALSE(platform::SameEntry(missing, missing));
 }
 
-TEST_F(PosixSeamTest, FindMameExecutableMatchesMameStarExeInAnyCase) {
-  MakeDir("none");
-  Put("none/mame.ex", "");
-  Put("none/xmame.exe", "");
-  Put("none/mame.exe.bak", "");
-  MakeDir("none/mame");
-  MakeDir("folder/mame0.exe");
-  MakeDir("caps");
-  Put("caps/MAME.EXE", "");
-  MakeDir("plain");
-  Put("plain/mame.exe", "");
-
-  Str255 found = "unset";
-  EXPECT_FALSE(platform::FindMameExecutable(Name("none/"), &found));
-  EXPECT_FALSE(platform::FindMameExecutable(Name("missing/"), &found));
-  EXPECT_EQ(found.view(), "unset");
-  ASSERT_TRUE(platform::FindMameExecutable(Name("folder/"), &found));
-  EXPECT_EQ(found.view(), "mame0.exe");
-  ASSERT_TRUE(platform::FindMameExecutable(Name("caps/"), &found));
-  EXPECT_EQ(found.view(), "MAME.EXE");
-  ASSERT_TRUE(platform::FindMameExecutable(Name("plain/"), &found));
-  EXPECT_EQ(found.view(), "mame.exe");
-}
-
 TEST_F(PosixSeamTest, RunChildAndWaitHandsOverTheCommandLine) {
   // The stand-in interpreter notes, for its own process, whether the
   // descriptor of a file open in the tool is there, then waits a moment, so
@@ -309,7 +295,7 @@ TEST_F(PosixSeamTest, ErrorNumbersGiveTheFailuresOfWindows) {
       {EISDIR, Path("nodir/"), IoStatus::kInvalidFilename},  // a name ending in "\" in a missing folder
       {EISDIR, Path("folder/"), IoStatus::kAccessDenied},
       {EISDIR, Path("folder"), IoStatus::kAccessDenied},
-      {ENOTDIR, Path("file.txt/x"), IoStatus::kInvalidFilename},  // a file where a folder should be
+      {ENOTDIR, Path("file.txt/x"), IoStatus::kInvalidFilename, true},  // a file where a folder should be
       {EROFS, Path("file.txt"), IoStatus::kAccessDenied},
       {EEXIST, Path("file.txt"), IoStatus::kFileExists},
       {ENOSPC, "", IoStatus::kDiskFull},

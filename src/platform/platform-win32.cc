@@ -18,10 +18,33 @@
 #include <string>
 #include <vector>
 
+#include "platform/fault_injection.h"
 #include "platform/held_file.h"
 
 namespace platform {
 namespace {
+
+// Counts a call of the system for the test build that fails calls to order
+// (fault_injection.h); true, with the error to order as the last error,
+// when this one must fail instead of being made. In the tool itself it is
+// always false.
+bool Fails(std::string_view call, std::string_view name) {
+  const int fault = InjectedFault(call, name);
+  if (fault == 0) return false;
+  ::SetLastError(static_cast<DWORD>(fault));
+  return true;
+}
+
+#ifdef VELKORAN_FAULT_INJECTION
+bool Fails(std::string_view call, HANDLE handle) {
+  const std::string name = handle == ::GetStdHandle(STD_OUTPUT_HANDLE)
+                               ? std::string("stdout")
+                               : "h" + std::to_string(reinterpret_cast<std::uintptr_t>(handle));
+  return Fails(call, name);
+}
+#else
+bool Fails(std::string_view, HANDLE) { return false; }
+#endif
 
 // A code page of the system, read once through the system's own
 // conversion: the letter of every byte and, on a double-byte page, of every
@@ -133,10 +156,19 @@ IoResult Open(const Str255& name, DWORD access, DWORD share, DWORD disposition, 
   const WideName wide(name);
   // A writer shares nothing: no other process may open the file while it is
   // open here.
-  HANDLE handle = ::CreateFileW(wide.get(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle = Fails("create", name.view()) ? INVALID_HANDLE_VALUE
+                                                : ::CreateFileW(wide.get(), access, share, nullptr, disposition,
+                                                                FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return LastError();
   file->value = reinterpret_cast<std::intptr_t>(handle);
   return IoResult{};
+}
+
+// Closes a directory search. A failed close leaves nothing to mend: the
+// search is gone all the same.
+void EndSearch(HANDLE search) {
+  (void)Fails("find-close", search);
+  ::FindClose(search);
 }
 
 // Whether a failed directory search means only that nothing of that name is
@@ -161,28 +193,42 @@ bool Absent(DWORD code) {
   }
 }
 
-// One directory search, closed again at once. Gives false when nothing
-// matches; a search that failed for another reason goes into `failure`.
-bool FindFirst(const Str255& pattern, WIN32_FIND_DATAW* found, IoResult* failure = nullptr) {
+// Whether a call failed with `code` only because another program holds the
+// file or folder open without sharing what the call needs.
+bool SharingRefused(DWORD code) { return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION; }
+
+// One directory search, closed again at once: `*matched` tells whether
+// anything matches. A search that failed for another reason than absence is
+// given; a folder held by another program is waited for.
+IoResult FindFirst(const Str255& pattern, WIN32_FIND_DATAW* found, bool* matched) {
+  *matched = false;
   const WideName wide(pattern);
-  HANDLE search = ::FindFirstFileW(wide.get(), found);
-  if (search == INVALID_HANDLE_VALUE) {
-    const DWORD code = ::GetLastError();
-    if (!Absent(code) && failure != nullptr) *failure = FromErrorCode(code);
-    return false;
-  }
-  ::FindClose(search);
-  return true;
+  return RetryWhileHeld(pattern.view(), [&](bool* held) -> IoResult {
+    HANDLE search = Fails("find", pattern.view()) ? INVALID_HANDLE_VALUE : ::FindFirstFileW(wide.get(), found);
+    if (search == INVALID_HANDLE_VALUE) {
+      const DWORD code = ::GetLastError();
+      *held = SharingRefused(code);
+      return Absent(code) ? IoResult{} : FromErrorCode(code);
+    }
+    EndSearch(search);
+    *matched = true;
+    return IoResult{};
+  });
 }
 
 }  // namespace
 
 namespace {
 
+// An entry's attributes, INVALID_FILE_ATTRIBUTES when they cannot be had.
+DWORD Attributes(const Str255& name, const WideName& wide) {
+  return Fails("attributes", name.view()) ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(wide.get());
+}
+
 // Windows refuses to replace or delete a read-only file; not every
 // implementation of these services does, so it is asked first.
-bool IsReadOnlyFile(const WideName& name) {
-  const DWORD attributes = ::GetFileAttributesW(name.get());
+bool IsReadOnlyFile(const Str255& name, const WideName& wide) {
+  const DWORD attributes = Attributes(name, wide);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
          (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
@@ -193,18 +239,18 @@ bool IsReadOnlyFile(const WideName& name) {
 // folder (a move or removal of a file that is open elsewhere can give that).
 // A file that another process has removed while a third still has it open
 // waits for that close, and denies even its attributes meanwhile.
-bool HeldByAnother(DWORD code, const WideName& name) {
-  if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION) return true;
+bool HeldByAnother(DWORD code, const Str255& name, const WideName& wide) {
+  if (SharingRefused(code)) return true;
   if (code != ERROR_ACCESS_DENIED) return false;
-  const DWORD attributes = ::GetFileAttributesW(name.get());
+  const DWORD attributes = Attributes(name, wide);
   if (attributes == INVALID_FILE_ATTRIBUTES) return ::GetLastError() == ERROR_ACCESS_DENIED;
   return (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
 }
 
 // Whether a name that the system does not find is there all the same: a
 // link or junction that leads nowhere, which is no missing file.
-bool DanglingLink(const WideName& name) {
-  const DWORD attributes = ::GetFileAttributesW(name.get());
+bool DanglingLink(const Str255& name, const WideName& wide) {
+  const DWORD attributes = Attributes(name, wide);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
@@ -215,12 +261,14 @@ constexpr DWORD kReaderSharing = FILE_SHARE_READ | FILE_SHARE_DELETE;
 IoResult OpenReader(const Str255& name, DWORD access, DWORD flags, FileHandle* file) {
   const WideName wide(name);
   return RetryWhileHeld(name.view(), [&](bool* held) -> IoResult {
-    HANDLE handle = ::CreateFileW(wide.get(), access, kReaderSharing, nullptr, OPEN_EXISTING, flags, nullptr);
+    HANDLE handle = Fails("open-read", name.view()) ? INVALID_HANDLE_VALUE
+                                                    : ::CreateFileW(wide.get(), access, kReaderSharing, nullptr,
+                                                                    OPEN_EXISTING, flags, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       const DWORD code = ::GetLastError();
-      *held = HeldByAnother(code, wide);
+      *held = HeldByAnother(code, name, wide);
       // Not found, yet named: reported, never taken for a missing file.
-      if (Missing(code) && DanglingLink(wide)) {
+      if (Missing(code) && DanglingLink(name, wide)) {
         return IoResult{IoStatus::kFileNotFound, static_cast<std::uint32_t>(code), false};
       }
       return FromErrorCode(code);
@@ -251,7 +299,7 @@ IoResult Read(FileHandle file, void* buffer, std::size_t size, std::size_t* got)
   if (IsUnopened(file)) return FromErrorCode(ERROR_INVALID_HANDLE);
   const DWORD want = size > MAXDWORD ? MAXDWORD : static_cast<DWORD>(size);
   DWORD read = 0;
-  if (!::ReadFile(ToHandle(file), buffer, want, &read, nullptr)) return LastError();
+  if (Fails("read", ToHandle(file)) || !::ReadFile(ToHandle(file), buffer, want, &read, nullptr)) return LastError();
   *got = read;
   return IoResult{};
 }
@@ -262,7 +310,9 @@ IoResult Write(FileHandle file, const void* buffer, std::size_t size) {
   while (size > 0) {
     const DWORD chunk = size > MAXDWORD ? MAXDWORD : static_cast<DWORD>(size);
     DWORD written = 0;
-    if (!::WriteFile(ToHandle(file), bytes, chunk, &written, nullptr)) return LastError();
+    if (Fails("write", ToHandle(file)) || !::WriteFile(ToHandle(file), bytes, chunk, &written, nullptr)) {
+      return LastError();
+    }
     // A write that falls short without an error is a full medium.
     if (written < chunk) return FromErrorCode(ERROR_HANDLE_DISK_FULL);
     bytes += chunk;
@@ -273,19 +323,26 @@ IoResult Write(FileHandle file, const void* buffer, std::size_t size) {
 
 IoResult Close(FileHandle file) {
   if (IsUnopened(file)) return FromErrorCode(ERROR_INVALID_HANDLE);
+  if (Fails("close", ToHandle(file))) {
+    // As a failed close leaves it on Windows: the handle is gone all the same.
+    const IoResult failed = LastError();
+    ::CloseHandle(ToHandle(file));
+    return failed;
+  }
   if (!::CloseHandle(ToHandle(file))) return LastError();
   return IoResult{};
 }
 
 FileHandle StandardOutput() {
-  HANDLE handle = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  HANDLE handle = Fails("std-handle", "stdout") ? INVALID_HANDLE_VALUE : ::GetStdHandle(STD_OUTPUT_HANDLE);
   // A process started without standard output (no console, or its output
   // closed) gets a null or unusable handle; hand out the null handle then, so
   // that every write fails as an invalid handle instead of reaching some
   // unrelated object.
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return FileHandle{0};
   ::SetLastError(NO_ERROR);
-  if (::GetFileType(handle) == FILE_TYPE_UNKNOWN && ::GetLastError() != NO_ERROR) {
+  const DWORD type = Fails("file-type", handle) ? FILE_TYPE_UNKNOWN : ::GetFileType(handle);
+  if (type == FILE_TYPE_UNKNOWN && ::GetLastError() != NO_ERROR) {
     return FileHandle{0};
   }
   return FileHandle{reinterpret_cast<std::intptr_t>(handle)};
@@ -294,14 +351,17 @@ FileHandle StandardOutput() {
 bool IsConsoleWindow(FileHandle file) {
   if (IsUnopened(file) || file.value == 0) return false;
   DWORD mode = 0;
-  return ::GetFileType(ToHandle(file)) == FILE_TYPE_CHAR && ::GetConsoleMode(ToHandle(file), &mode);
+  return !Fails("file-type", ToHandle(file)) && ::GetFileType(ToHandle(file)) == FILE_TYPE_CHAR &&
+         !Fails("console-mode", ToHandle(file)) && ::GetConsoleMode(ToHandle(file), &mode);
 }
 
 IoResult WriteConsoleWindow(FileHandle file, std::u16string_view text) {
   while (!text.empty()) {
     const DWORD chunk = text.size() > 16384 ? 16384 : static_cast<DWORD>(text.size());
     DWORD written = 0;
-    if (!::WriteConsoleW(ToHandle(file), text.data(), chunk, &written, nullptr)) return LastError();
+    if (Fails("write-console", ToHandle(file)) || !::WriteConsoleW(ToHandle(file), text.data(), chunk, &written, nullptr)) {
+      return LastError();
+    }
     if (written == 0) return FromErrorCode(ERROR_HANDLE_DISK_FULL);
     text.remove_prefix(written);
   }
@@ -326,38 +386,45 @@ bool FirstArgument(int argc, ArgumentChar** argv, Str255* argument) {
   return true;
 }
 
-bool EntryExists(const Str255& name, IoResult* failure) {
-  if (name.empty()) return false;
+IoResult EntryExists(const Str255& name, bool* exists) {
+  *exists = false;
+  if (name.empty()) return {};
   WIN32_FIND_DATAW found;
-  return FindFirst(name, &found, failure);
+  return FindFirst(name, &found, exists);
 }
 
-bool DirectoryExists(const Str255& path, IoResult* failure) {
+IoResult DirectoryExists(const Str255& path, bool* exists) {
   // "nul" is the null device in every directory, yet the search for <dir>\nul
   // succeeds only when <dir> itself opens as a directory: it fails (path not
   // found) for a missing directory, a missing drive and a path that names a
   // file. A drive root ("C:\nul") and "nul" alone, the current directory,
   // succeed.
   WIN32_FIND_DATAW found;
-  return FindFirst(path + "nul", &found, failure);
+  return FindFirst(path + "nul", &found, exists);
 }
 
 IoResult ListFolder(const Str255& path, std::vector<Str255>* names) {
   WIN32_FIND_DATAW found;
   const WideName pattern(path + "*");
-  HANDLE search = ::FindFirstFileW(pattern.get(), &found);
-  if (search == INVALID_HANDLE_VALUE) {
+  HANDLE search = INVALID_HANDLE_VALUE;
+  const IoResult opened = RetryWhileHeld(path.view(), [&](bool* held) -> IoResult {
+    search = Fails("list-folder", path.view()) ? INVALID_HANDLE_VALUE : ::FindFirstFileW(pattern.get(), &found);
+    if (search != INVALID_HANDLE_VALUE) return IoResult{};
+    const DWORD code = ::GetLastError();
+    *held = SharingRefused(code);
+    return FromErrorCode(code);
+  });
+  if (!opened.ok()) {
     // A folder with no entry at all (a drive's root may have none, not even
     // "."): nothing matches there.
-    const DWORD code = ::GetLastError();
-    return code == ERROR_FILE_NOT_FOUND ? IoResult{} : FromErrorCode(code);
+    return opened.code == ERROR_FILE_NOT_FOUND ? IoResult{} : opened;
   }
   do {
     const std::wstring_view name(found.cFileName);
     if (name != L"." && name != L"..") names->push_back(FromWide(found.cFileName));
-  } while (::FindNextFileW(search, &found));
+  } while (!Fails("find-next", path.view()) && ::FindNextFileW(search, &found));
   const DWORD code = ::GetLastError();
-  ::FindClose(search);
+  EndSearch(search);
   return code == ERROR_NO_MORE_FILES ? IoResult{} : FromErrorCode(code);
 }
 
@@ -365,19 +432,26 @@ bool NamesIgnoreCase() { return true; }
 
 namespace {
 
+// Closes a handle whose close the tool does not look at: the handle is gone
+// even when the close fails.
+void CloseQuietly(HANDLE handle) {
+  (void)Fails("close", handle);
+  ::CloseHandle(handle);
+}
+
 // Whether the entry's own name, as the directory search gives it, has the
 // letters of the name's last part, letter case included. True when the
 // search finds nothing to tell.
-bool SpelledAsNamed(const WideName& wide) {
+bool SpelledAsNamed(const Str255& name, const WideName& wide) {
   const std::wstring_view full(wide.get());
   const std::size_t separator = full.find_last_of(L"\\/");
   const std::wstring_view last = separator == std::wstring_view::npos ? full : full.substr(separator + 1);
   if (last.find_first_of(L"*?") != std::wstring_view::npos) return true;
   WIN32_FIND_DATAW found;
-  HANDLE search = ::FindFirstFileW(wide.get(), &found);
+  HANDLE search = Fails("find", name.view()) ? INVALID_HANDLE_VALUE : ::FindFirstFileW(wide.get(), &found);
   if (search == INVALID_HANDLE_VALUE) return true;
   const bool same = last == std::wstring_view(found.cFileName);
-  ::FindClose(search);
+  EndSearch(search);
   return same;
 }
 
@@ -387,7 +461,7 @@ IoResult GetEntryInfo(const Str255& name, EntryInfo* info) {
   *info = EntryInfo{};
   const WideName wide(name);
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!::GetFileAttributesExW(wide.get(), GetFileExInfoStandard, &data)) {
+  if (Fails("entry-info", name.view()) || !::GetFileAttributesExW(wide.get(), GetFileExInfoStandard, &data)) {
     const DWORD code = ::GetLastError();
     // A missing entry or folder, or a name that can name nothing.
     if (Missing(code) || code == ERROR_INVALID_NAME) return IoResult{};
@@ -397,68 +471,91 @@ IoResult GetEntryInfo(const Str255& name, EntryInfo* info) {
   info->directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   info->size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
   // Opened for no access at all, which no other process's sharing refuses.
-  HANDLE handle = ::CreateFileW(wide.get(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle != INVALID_HANDLE_VALUE) {
-    BY_HANDLE_FILE_INFORMATION by_handle;
-    if (::GetFileInformationByHandle(handle, &by_handle)) {
-      info->identified = true;
-      info->volume = by_handle.dwVolumeSerialNumber;
-      info->index = (static_cast<std::uint64_t>(by_handle.nFileIndexHigh) << 32) | by_handle.nFileIndexLow;
+  HANDLE handle = Fails("open-identity", name.view())
+                      ? INVALID_HANDLE_VALUE
+                      : ::CreateFileW(wide.get(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const bool link = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD code = ::GetLastError();
+    // The attributes were a link's own, and it leads nowhere: nothing is
+    // there, as for a name that the system does not find.
+    if (link && Missing(code)) {
+      *info = EntryInfo{};
+      return IoResult{};
     }
-    ::CloseHandle(handle);
+    // An entry that is there yet cannot be told from another one: a
+    // failure to look, never taken for a file of its own.
+    return FromErrorCode(code);
   }
-  return IoResult{};
+  BY_HANDLE_FILE_INFORMATION by_handle;
+  IoResult result;
+  if (!Fails("identity", name.view()) && ::GetFileInformationByHandle(handle, &by_handle)) {
+    info->identified = true;
+    info->volume = by_handle.dwVolumeSerialNumber;
+    info->index = (static_cast<std::uint64_t>(by_handle.nFileIndexHigh) << 32) | by_handle.nFileIndexLow;
+    // The facts of what a link leads to.
+    info->directory = (by_handle.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    info->size = (static_cast<std::uint64_t>(by_handle.nFileSizeHigh) << 32) | by_handle.nFileSizeLow;
+  } else {
+    result = LastError();
+  }
+  CloseQuietly(handle);
+  return result;
 }
 
-bool ReadFileOfSize(const Str255& name, std::size_t size, std::string* bytes, bool* missing) {
+IoResult ReadFileOfSize(const Str255& name, std::size_t size, std::string* bytes, bool* whole_file) {
   const WideName wide(name);
+  *whole_file = false;
   // A folder does not open so.
   FileHandle opened;
   const IoResult result = OpenReader(name, GENERIC_READ, FILE_ATTRIBUTE_NORMAL, &opened);
-  *missing = !result.ok() && Missing(result.code);
-  if (!result.ok()) return false;
+  if (!result.ok()) return result;
   HANDLE handle = ToHandle(opened);
   // The size of the open file itself; while it is open here no writer has
   // it, so the bytes read are all of it.
   LARGE_INTEGER length;
-  bool whole = ::GetFileSizeEx(handle, &length) && static_cast<std::uint64_t>(length.QuadPart) == size &&
-               SpelledAsNamed(wide);
+  bool whole = !Fails("file-size", handle) && ::GetFileSizeEx(handle, &length) &&
+               static_cast<std::uint64_t>(length.QuadPart) == size && SpelledAsNamed(name, wide);
   if (whole) bytes->resize(size);
   std::size_t filled = 0;
   while (whole && filled < size) {
     const std::size_t left = size - filled;
     const DWORD want = left > MAXDWORD ? MAXDWORD : static_cast<DWORD>(left);
     DWORD got = 0;
-    whole = ::ReadFile(handle, bytes->data() + filled, want, &got, nullptr) && got != 0;
+    whole = !Fails("read", handle) && ::ReadFile(handle, bytes->data() + filled, want, &got, nullptr) && got != 0;
     filled += got;
   }
-  ::CloseHandle(handle);
-  return whole;
+  CloseQuietly(handle);
+  *whole_file = whole;
+  return IoResult{};
 }
 
 IoResult Move(const Str255& from, const Str255& to, bool replace) {
   const WideName source(from);
   const WideName target(to);
-  if (replace && IsReadOnlyFile(target)) return FromErrorCode(ERROR_ACCESS_DENIED);
+  if (replace && IsReadOnlyFile(to, target)) return FromErrorCode(ERROR_ACCESS_DENIED);
   return RetryWhileHeld(to.view(), [&](bool* held) -> IoResult {
-    if (::MoveFileExW(source.get(), target.get(), replace ? MOVEFILE_REPLACE_EXISTING : 0)) return IoResult{};
+    if (!Fails("move", std::string(from.view()) + " -> " + std::string(to.view())) &&
+        ::MoveFileExW(source.get(), target.get(), replace ? MOVEFILE_REPLACE_EXISTING : 0)) {
+      return IoResult{};
+    }
     const DWORD code = ::GetLastError();
     // Access denied tells of a hold on the file that is replaced; a sharing
     // violation may come from either file.
-    *held = HeldByAnother(code, target);
+    *held = HeldByAnother(code, to, target);
     return FromErrorCode(code);
   });
 }
 
 IoResult Remove(const Str255& name) {
   const WideName wide(name);
-  if (IsReadOnlyFile(wide)) return FromErrorCode(ERROR_ACCESS_DENIED);
+  if (IsReadOnlyFile(name, wide)) return FromErrorCode(ERROR_ACCESS_DENIED);
   return RetryWhileHeld(name.view(), [&](bool* held) -> IoResult {
-    if (::DeleteFileW(wide.get())) return IoResult{};
+    if (!Fails("remove", name.view()) && ::DeleteFileW(wide.get())) return IoResult{};
     const DWORD code = ::GetLastError();
     if (Missing(code)) return IoResult{IoStatus::kFileNotFound, static_cast<std::uint32_t>(code), true};
-    *held = HeldByAnother(code, wide);
+    *held = HeldByAnother(code, name, wide);
     return FromErrorCode(code);
   });
 }
@@ -480,9 +577,9 @@ namespace {
 // that gets its standard handles one by one; the handle itself where there
 // is none to copy.
 HANDLE InheritableCopy(DWORD which) {
-  HANDLE own = ::GetStdHandle(which);
+  HANDLE own = Fails("std-handle", "") ? INVALID_HANDLE_VALUE : ::GetStdHandle(which);
   HANDLE copy = nullptr;
-  if (own == nullptr || own == INVALID_HANDLE_VALUE ||
+  if (own == nullptr || own == INVALID_HANDLE_VALUE || Fails("copy-handle", "") ||
       !::DuplicateHandle(::GetCurrentProcess(), own, ::GetCurrentProcess(), &copy, 0, TRUE,
                          DUPLICATE_SAME_ACCESS)) {
     return own;
@@ -491,7 +588,7 @@ HANDLE InheritableCopy(DWORD which) {
 }
 
 void CloseCopy(HANDLE copy, DWORD which) {
-  if (copy != nullptr && copy != INVALID_HANDLE_VALUE && copy != ::GetStdHandle(which)) ::CloseHandle(copy);
+  if (copy != nullptr && copy != INVALID_HANDLE_VALUE && copy != ::GetStdHandle(which)) CloseQuietly(copy);
 }
 
 }  // namespace
@@ -521,7 +618,7 @@ ChildResult RunChildAndWait(const Str255& program, const Str255& arguments, cons
   }
   PROCESS_INFORMATION child;
   std::memset(&child, 0, sizeof child);
-  const BOOL started = ::CreateProcessW(wide_program.get(), command_line.data(), nullptr, nullptr,
+  const BOOL started = !Fails("start-child", program.view()) && ::CreateProcessW(wide_program.get(), command_line.data(), nullptr, nullptr,
                                         /*bInheritHandles=*/error_output != nullptr, NORMAL_PRIORITY_CLASS,
                                         /*lpEnvironment=*/nullptr, /*lpCurrentDirectory=*/nullptr,
                                         &startup, &child);
@@ -531,19 +628,29 @@ ChildResult RunChildAndWait(const Str255& program, const Str255& arguments, cons
   }
   if (!started) return {};
   ChildResult result{true, kUnknownChildStatus};
+  // A wait that fails is made again: the run must not go on while the child
+  // still writes its files. A child that cannot be waited for at all is
+  // ended, and its status is unknown.
+  bool ended = false;
+  for (int tries = 0; !ended && tries < 3; ++tries) {
+    ended = !Fails("wait-child", "") && ::WaitForSingleObject(child.hProcess, INFINITE) == WAIT_OBJECT_0;
+  }
+  if (!ended) {
+    ::TerminateProcess(child.hProcess, 1);
+    ::WaitForSingleObject(child.hProcess, 10000);
+  }
   DWORD exit_code = 0;
-  if (::WaitForSingleObject(child.hProcess, INFINITE) == WAIT_OBJECT_0 &&
-      ::GetExitCodeProcess(child.hProcess, &exit_code)) {
+  if (ended && !Fails("child-status", "") && ::GetExitCodeProcess(child.hProcess, &exit_code)) {
     result.status = static_cast<std::uint32_t>(exit_code);
   }
-  ::CloseHandle(child.hThread);
-  ::CloseHandle(child.hProcess);
+  CloseQuietly(child.hThread);
+  CloseQuietly(child.hProcess);
   return result;
 }
 
 IoResult CreateHeldOutput(FileHandle* file) {
   wchar_t folder[MAX_PATH + 1] = {};
-  const DWORD length = ::GetTempPathW(MAX_PATH + 1, folder);
+  const DWORD length = Fails("temp-path", "") ? 0 : ::GetTempPathW(MAX_PATH + 1, folder);
   if (length == 0 || length > MAX_PATH) return LastError();
   static unsigned serial = 0;
   const std::wstring name = std::wstring(folder) + L"velkoran-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
@@ -551,7 +658,7 @@ IoResult CreateHeldOutput(FileHandle* file) {
   // Inheritable, so that a child can get it; removed by the system once the
   // last handle to it is closed, also when the run is ended from outside.
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  HANDLE handle = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE,
+  HANDLE handle = Fails("create-held", "") ? INVALID_HANDLE_VALUE : ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit, CREATE_NEW,
                                 FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return LastError();
@@ -560,12 +667,15 @@ IoResult CreateHeldOutput(FileHandle* file) {
 }
 
 IoResult RewindHeldOutput(FileHandle file) {
-  if (::SetFilePointer(ToHandle(file), 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) return LastError();
+  if (Fails("rewind", ToHandle(file)) ||
+      ::SetFilePointer(ToHandle(file), 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) {
+    return LastError();
+  }
   return IoResult{};
 }
 
 FileHandle StandardError() {
-  HANDLE handle = ::GetStdHandle(STD_ERROR_HANDLE);
+  HANDLE handle = Fails("std-handle", "stderr") ? INVALID_HANDLE_VALUE : ::GetStdHandle(STD_ERROR_HANDLE);
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return FileHandle{0};
   return FileHandle{reinterpret_cast<std::intptr_t>(handle)};
 }

@@ -1,8 +1,24 @@
-// The one seam between the tool and the operating system. Everything above
-// it is portable; platform-posix.cc and platform-win32.cc implement it.
+// The one seam between the tool and the operating system for files,
+// folders, the console's output and the child process. Everything above it
+// is portable; platform-posix.cc and platform-win32.cc implement it. The
+// console session (console_session.h) is a second, smaller seam beside it.
 // Names are given exactly as the tool holds them (Windows style, "\" as the
 // directory separator, UTF-8); each implementation maps them for its file
 // system, and gives names and text from the system back in UTF-8.
+//
+// One convention: every call that reaches the file system gives an
+// IoResult, and what it found in its out-parameters. "Nothing is there"
+// (the entry, or a folder on the way to it, does not exist) is the one
+// answer that IoResult::missing gives; a call that looks a name up gives
+// it as a plain answer instead (EntryExists, DirectoryExists, GetEntryInfo:
+// kOk, and false or `exists` false).
+//
+// Sharing with other programs: a reader lets other readers in and lets
+// another program replace or remove the file meanwhile; a writer shares
+// nothing. A call that finds its file or folder held by another program
+// (open without sharing what the call needs) tries again for about a second
+// (held_file.h) before it fails with kAccessDenied, or kInterrupted after
+// Ctrl+C.
 #ifndef VELKORAN_PLATFORM_PLATFORM_H_
 #define VELKORAN_PLATFORM_PLATFORM_H_
 
@@ -39,9 +55,9 @@ struct IoResult {
   // The system's own number for the failure (errno, or Windows' error
   // code); 0 for a failure that no system call gave.
   std::uint32_t code = 0;
-  // The failure found nothing of that name: the entry, or a folder on the
-  // way to it, is not there. Any other failure means that something is
-  // there which could not be used.
+  // Nothing is there: the entry, or a folder on the way to it, does not
+  // exist. Any other failure means that something is there which could not
+  // be used (a link to nothing is there: kFileNotFound, yet not missing).
   bool missing = false;
   bool ok() const { return status == IoStatus::kOk; }
 };
@@ -51,13 +67,10 @@ struct FileHandle {
   std::intptr_t value = -1;
 };
 
-// Opens an existing file for reading. Other readers may have it open at the
-// same time, and another process may replace or remove it meanwhile; a writer
-// cannot open it. While another process writes it or holds it for exclusive
-// use, the open is tried again for about a second, then fails with
-// kAccessDenied (kInterrupted after Ctrl+C). A name that leads nowhere (a
-// link to nothing) fails as a file that is not found, yet is no missing file
-// (`missing` is false).
+// Opens an existing file for reading, as a reader. Missing: kFileNotFound or
+// kInvalidFilename (a folder on the way), `missing`. A folder:
+// kAccessDenied. Held by a writer or an exclusive holder: waited for, then
+// kAccessDenied. A link to nothing: kFileNotFound, not `missing`.
 IoResult OpenForReading(const Str255& name, FileHandle* file);
 // Opens a file of the run's own for reading, as OpenForReading does, and
 // lets the system remove it once it is closed, however the process ends,
@@ -65,14 +78,16 @@ IoResult OpenForReading(const Str255& name, FileHandle* file);
 // from the open descriptor; on Windows it is deleted when the last handle to
 // it is closed. Where that cannot be had, the file stays as a plain open.
 IoResult OpenToReadAndDiscard(const Str255& name, FileHandle* file);
-// Creates a file that must be new, for exclusive writing: kFileExists when
-// an entry of that name is there already, which stays untouched. Two
-// processes never both create the same name.
+// Creates a file that must be new, as a writer: kFileExists when an entry of
+// that name is there already, which stays untouched; kInvalidFilename for a
+// folder on the way that is missing. Two processes never both create the
+// same name. Nothing is waited for.
 IoResult CreateNew(const Str255& name, FileHandle* file);
 // Reads up to `size` bytes; `*got` is 0 at the end of the file.
 IoResult Read(FileHandle file, void* buffer, std::size_t size, std::size_t* got);
 // Writes all `size` bytes; a short write is kDiskFull.
 IoResult Write(FileHandle file, const void* buffer, std::size_t size);
+// Closes the file; the handle is gone even when the close fails.
 IoResult Close(FileHandle file);
 // Standard output, which the tool never closes.
 FileHandle StandardOutput();
@@ -100,26 +115,20 @@ using ArgumentChar = char;
 // none. `argc` and `argv` are the entry point's.
 bool FirstArgument(int argc, ArgumentChar** argv, Str255* argument);
 
-// Whether the directory search finds an entry (file or directory) of that
-// name. False for the empty name. With `failure`, a search that failed for
-// another reason than a missing entry (an I/O error, access refused) is set
-// there; it stays kOk when the answer is a plain yes or no.
-bool EntryExists(const Str255& name, IoResult* failure = nullptr);
-// Whether the directory exists. `path` is empty (the current directory, which
-// always exists) or ends in "\". `failure` as for EntryExists.
-bool DirectoryExists(const Str255& path, IoResult* failure = nullptr);
+// Whether the directory search finds an entry (file, folder or link) of that
+// name: kOk with `*exists` false when nothing is there, for the empty name
+// too. Any other failure to look (an I/O error, access refused) is given.
+IoResult EntryExists(const Str255& name, bool* exists);
+// Whether the folder `path` exists: empty (the current folder, which always
+// exists) or ending in "\". A file of that name is no folder. As
+// EntryExists otherwise; a folder held by another program is waited for.
+IoResult DirectoryExists(const Str255& path, bool* exists);
 // The names (without the directory part) of every entry in `path` (empty or
-// ending in "\"), "." and ".." left out.
+// ending in "\"), "." and ".." left out, in the system's order. A missing
+// folder is `missing`; one held by another program is waited for.
 IoResult ListFolder(const Str255& path, std::vector<Str255>* names);
-// The MAME that users mean among the entries of `path`: "mame.exe" itself
-// in any letter case, else the first whose name begins "mame" and ends ".exe" in
-// name order, letter case aside. One rule for every system (find_mame.cc).
-// `failure` as for EntryExists.
-bool FindMameExecutable(const Str255& path, Str255* name, IoResult* failure = nullptr);
-// Picks that entry from a list; false when none fits the pattern.
-bool ChooseMameExecutable(const std::vector<Str255>& names, Str255* name);
 // Whether the file system takes names that differ only in letter case for
-// the same entry.
+// the same entry (Windows: yes; POSIX: no).
 bool NamesIgnoreCase();
 
 // What the file system says of a name, without opening the entry for use.
@@ -133,8 +142,9 @@ struct EntryInfo {
   std::uint64_t volume = 0;
   std::uint64_t index = 0;
 };
-// Looks the name up. A missing entry, or a missing folder on the way to it,
-// is no failure: `exists` is false then.
+// Looks the name up, following a link, without opening the entry for use and
+// so never held out. Nothing there, a missing folder on the way to it, or a
+// link to nothing is no failure: `exists` is false then.
 IoResult GetEntryInfo(const Str255& name, EntryInfo* info);
 // Whether two looked-up names are entries of one file. False when either is
 // missing or could not be identified.
@@ -143,19 +153,19 @@ inline bool SameEntry(const EntryInfo& a, const EntryInfo& b) {
 }
 // Moves a file onto the name `to` in one step. With `replace`, an existing
 // file of that name is replaced (never a folder, a read-only file or one
-// that another process holds: kAccessDenied, with both left as they were);
-// without, an existing entry gives kFileExists and nothing moves. A file that
-// another process holds is waited for, as OpenForReading waits.
+// that another process holds open: kAccessDenied); without, an existing
+// entry gives kFileExists. A held file is waited for first. Whenever it
+// fails, both names are left as they were.
 IoResult Move(const Str255& from, const Str255& to, bool replace);
-// Reads the whole of the file `name` into `bytes` when it is a file of
-// exactly `size` bytes; false when it is not, or when it cannot be read,
-// and then `*missing` says whether nothing of that name was there. Where
-// names ignore letter case, the entry must also be spelled as named, letter
-// case included. Shares the file and waits for it as OpenForReading does.
-bool ReadFileOfSize(const Str255& name, std::size_t size, std::string* bytes, bool* missing);
-// Deletes a file: kFileNotFound when there is none; kAccessDenied, with the
-// entry left as it was, for a folder, a read-only file or one that another
-// process holds (after the wait that OpenForReading makes).
+// Reads the whole of the file `name`, as a reader, into `bytes`: `*whole`
+// is true when it is a file of exactly `size` bytes (where names ignore
+// letter case, spelled as named, letter case included), false when it is
+// another file. It fails as OpenForReading does (a folder: kAccessDenied;
+// held by a writer or an exclusive holder: waited for, then kAccessDenied).
+IoResult ReadFileOfSize(const Str255& name, std::size_t size, std::string* bytes, bool* whole);
+// Deletes a file: kFileNotFound, `missing`, when there is none;
+// kAccessDenied, with the entry left as it was, for a folder, a read-only
+// file or one that another process holds open (after the wait).
 IoResult Remove(const Str255& name);
 
 // The entries of the environment block, "NAME=value", in their order.
@@ -175,7 +185,8 @@ inline constexpr std::uint32_t kUnknownChildStatus = 0xFFFFFFFFu;
 // Starts `program` with the command line "- " + `arguments`, the tool's
 // environment and working directory, no inherited files, at normal priority,
 // and waits for it without a time limit. A program that cannot be started
-// gives `started` false. With `error_output`, the child's error output goes
+// gives `started` false; a child whose end cannot be learned,
+// kUnknownChildStatus. With `error_output`, the child's error output goes
 // there instead of the tool's own; its input and output stay the tool's.
 ChildResult RunChildAndWait(const Str255& program, const Str255& arguments,
                             const FileHandle* error_output = nullptr);

@@ -112,14 +112,16 @@ int RunTool(bool has_argument, const Str255& argument) {
 
   // A folder that could not be looked at (an I/O error, access refused) is
   // no missing one.
-  platform::IoResult failure;
-  if (!platform::DirectoryExists(Run.Config.MamePath, &failure)) {
-    if (!failure.ok()) FatalError(failure, Run.Config.MamePath.view());
+  bool exists = false;
+  platform::IoResult looked = platform::DirectoryExists(Run.Config.MamePath, &exists);
+  if (!looked.ok()) FatalError(looked, Run.Config.MamePath.view());
+  if (!exists) {
     WriteMessage(kMamePathNotFound);
     return kExitMissing;
   }
-  if (!platform::DirectoryExists(Run.Config.DestinyPath, &failure)) {
-    if (!failure.ok()) FatalError(failure, Run.Config.DestinyPath.view());
+  looked = platform::DirectoryExists(Run.Config.DestinyPath, &exists);
+  if (!looked.ok()) FatalError(looked, Run.Config.DestinyPath.view());
+  if (!exists) {
     WriteMessage(kDestinyPathNotFound);
     return kExitMissing;
   }

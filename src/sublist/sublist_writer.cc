@@ -51,8 +51,10 @@ constexpr int kMissingBeforeListing = 16;
 // sublist is then written anew.
 bool StandsAlready(const Str255& name, std::string_view header, std::string_view games, bool* missing) {
   static std::string old;
-  return platform::ReadFileOfSize(name, header.size() + games.size(), &old, missing) &&
-         std::string_view(old).substr(0, header.size()) == header &&
+  bool whole = false;
+  const platform::IoResult read = platform::ReadFileOfSize(name, header.size() + games.size(), &old, &whole);
+  *missing = read.missing;
+  return read.ok() && whole && std::string_view(old).substr(0, header.size()) == header &&
          std::string_view(old).substr(header.size()) == games;
 }
 

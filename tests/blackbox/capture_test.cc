@@ -2,6 +2,7 @@
 // the command it gets, the list's name, and that the list never outlives the run.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -53,6 +54,27 @@ TEST(Capture, MameExeRunsBeforeEveryOtherMatch) {
   EXPECT_EQ(r.out, Header() + Lines({""}) + CreatingSublistLines("Capcom CPS-1.lst") + FinishedLines());
   EXPECT_EQ(r.status, 0);
   ExpectCommand(s, "..\\mame\\mame.exe -listsourcefile >");
+}
+
+TEST(Capture, OnlyAFileIsTakenForMame) {
+  // A folder named mame.exe, or a link to nothing, is passed over for the
+  // working MAME beside it.
+  for (const std::string what : {"folder", "link to nothing"}) {
+    SCOPED_TRACE(what);
+    Scratch s;
+    s.WriteConfig();
+    s.WriteDefaultDataFiles();
+    s.InstallMame(ListingLine("sf2", "cps1"), "mame", "mame64.exe");
+    if (what == "folder") {
+      s.MakeDir("mame/mame.exe");
+    } else {
+      std::filesystem::create_symlink(s.Path("mame/gone.exe"), s.Path("mame/mame.exe"));
+    }
+    const Result r = s.Run({"cps1"});
+    EXPECT_EQ(r.out, Header() + Lines({""}) + CreatingSublistLines("Capcom CPS-1.lst") + FinishedLines());
+    EXPECT_EQ(r.status, 0);
+    ExpectCommand(s, "..\\mame\\mame64.exe -listsourcefile >");
+  }
 }
 
 TEST(Capture, EmptyMamePathNamesMameWithoutAFolder) {

@@ -1,21 +1,28 @@
-// Every file-system call of the tool fails in turn. A small scratch (older
-// sublists, display names, a leftover short-named sublist, an older drivers
-// list) is worked once without a fault, which counts the seam's calls, and
-// then once for each call with that call alone failing, with an I/O error
-// and with access denied. After each run:
+// Every call of the seam fails in turn. A small scratch (older sublists,
+// display names, a leftover short-named sublist, an older drivers list) is
+// worked once without a fault, which counts the seam's calls, and then once
+// for each call with that call alone failing: natively with an I/O error and
+// with access denied; under Wine with the Windows errors below. After each
+// run:
 // - velkoran.cfg, the names database and the job list keep their bytes;
 // - every file is byte for byte what it was before the run or what the run
 //   without a fault leaves; none is lost that both of those have, and no
 //   other file (an internal list, a file written aside) is left;
-// - the status is 217 with the report of the failure, or 0 where the folders
-//   and the console are exactly those of the run without a fault.
-// A third failure is the seam's "held by another process", once: a call
-// that waits for a held file (a move, a removal, an open or a whole read of
-// a file) tries again and succeeds, so such a run must be exactly the run
-// without a fault; any other call reports it as access denied.
+// - the status is 217 with the report of the failure, 1 with the lines of
+//   a missing folder, MAME or internal list, or 0 where the folders and the
+//   console are exactly those of the run without a fault.
+// One failure is the seam's "held by another process" (natively its
+// imitation, under Wine ERROR_SHARING_VIOLATION), once: a call that waits
+// for a held file (a move, a removal, an open or a whole read of a file)
+// tries again and succeeds, so such a run must be exactly the run without a
+// fault; any other call reports it as access denied.
+//
 // A fatal report names the file of the failed call: the call's own, or for a
 // file written aside, the file it was to become; none for the console.
-// The tool built for it is native only (VELKORAN_FAULT_TOOL).
+//
+// Under Wine the five errors take a while (scripts/fault-sweep.sh runs them
+// all); the test command runs the sharing violation and the I/O error, or
+// all five with VELKORAN_FAULT_SWEEP=full.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -97,14 +104,35 @@ struct Fault {
   int error;
   const char* name;
   const char* report;  // the message of the fatal report
-  bool held;           // the seam's imitation of a file held by another process
+  bool held;           // a file held by another process
+  bool always;         // swept by the test command under Wine too
 };
 
-constexpr Fault kFaults[] = {
-    {EIO, "EIO", "Unknown Run-Time error : 005", false},
-    {EACCES, "EACCES", "Access denied", false},
-    {EWOULDBLOCK, "held once", "Access denied", true},
+constexpr Fault kNativeFaults[] = {
+    {EIO, "EIO", "Unknown Run-Time error : 005", false, true},
+    {EACCES, "EACCES", "Access denied", false, true},
+    {EWOULDBLOCK, "held once", "Access denied", true, true},
 };
+
+constexpr Fault kWindowsFaults[] = {
+    {32, "ERROR_SHARING_VIOLATION", "Access denied", true, true},
+    {1117, "ERROR_IO_DEVICE", "Unknown Run-Time error : 1117", false, true},
+    {5, "ERROR_ACCESS_DENIED", "Access denied", false, false},
+    {112, "ERROR_DISK_FULL", "Disk Full", false, false},
+    {3, "ERROR_PATH_NOT_FOUND", "Invalid filename", false, false},
+};
+
+// The faults swept in this run.
+std::vector<Fault> Faults() {
+  if (!OnWine()) return {std::begin(kNativeFaults), std::end(kNativeFaults)};
+  const char* sweep = std::getenv("VELKORAN_FAULT_SWEEP");
+  const bool full = sweep != nullptr && std::string(sweep) == "full";
+  std::vector<Fault> faults;
+  for (const Fault& fault : kWindowsFaults) {
+    if (full || fault.always) faults.push_back(fault);
+  }
+  return faults;
+}
 
 // Whether the seam waits for a file that another process holds in the
 // call of this log line ("N call name").
@@ -128,7 +156,14 @@ std::string CallName(const std::string& log_line) {
   const std::size_t arrow = name.find(" -> ");
   if (arrow != std::string::npos) name = name.substr(arrow + 4);
   if (name == "stdout") return "";
-  if (name.starts_with("fd") && name.find_first_not_of("0123456789", 2) == std::string::npos) return "fd";
+  // A handle: "fd3" natively, "h120" under Wine.
+  for (const std::string prefix : {"fd", "h"}) {
+    if (name.size() > prefix.size() && name.starts_with(prefix) &&
+        name.find_first_not_of("0123456789", prefix.size()) == std::string::npos) {
+      return "fd";
+    }
+  }
+  std::replace(name.begin(), name.end(), '\\', '/');
   return name;
 }
 
@@ -167,11 +202,27 @@ std::optional<std::string> WrongFileNamed(const std::string& out, const std::str
   return std::nullopt;
 }
 
-// What is wrong with a run that failed the call of `log_line`; nothing when
-// it is sound.
+// The messages of a run that ends with status 1: something missing, or a
+// MAME whose status could not be learned (which counts as failed).
+bool EndsAsMissing(const std::string& out) {
+  for (const std::string& lines : {MamePathMissingLines(), DestinyPathMissingLines(), MameMissingLines(),
+                                   NoInternalListLines(), MameFailedLines("4294967295")}) {
+    if (out.find(lines) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Whether the call of this log line looks up standard output itself: a
+// failure there leaves the write that follows no handle, and the report
+// names that.
+bool FindsStandardOutput(const std::string& log_line) {
+  return log_line.ends_with(" std-handle stdout") || log_line.ends_with(" file-type stdout");
+}
+
+// What is wrong with a run that failed call `call`; nothing when it is sound.
 std::vector<std::string> Findings(const Snapshot& before, const Snapshot& after, const std::string& faultless_out,
-                                  const Fault& fault, bool waited, const Result& run, const Snapshot& got,
-                                  const std::string& log_line) {
+                                  const Fault& fault, const std::string& call, bool waited, const Result& run,
+                                  const Snapshot& got) {
   std::vector<std::string> findings;
   if (waited && run.status != 0) findings.push_back("a held file waited for, yet status " + std::to_string(run.status));
   for (const std::string user_file :
@@ -199,30 +250,38 @@ std::vector<std::string> Findings(const Snapshot& before, const Snapshot& after,
     }
   }
   if (run.status == 217) {
-    if (run.out.find(std::string(" :\r\n") + fault.report + "\r\n") == std::string::npos) {
-      findings.push_back("status 217 without the report \"" + std::string(fault.report) + "\"");
+    const std::string report = FindsStandardOutput(call) ? "Invalid file handle" : fault.report;
+    if (run.out.find(" :\r\n" + report + "\r\n") == std::string::npos) {
+      findings.push_back("status 217 without the report \"" + report + "\", its output ending \"" +
+                         run.out.substr(run.out.size() > 120 ? run.out.size() - 120 : 0) + "\"");
     }
-    if (const auto wrong = WrongFileNamed(run.out, log_line)) findings.push_back(*wrong);
+    if (const auto wrong = WrongFileNamed(run.out, call)) findings.push_back(*wrong);
   } else if (run.status == 0) {
     if (got != after) findings.push_back("status 0, but the folders differ from a run without a fault");
     if (run.out != faultless_out) findings.push_back("status 0, but the console differs from a run without a fault");
+  } else if (run.status == 1) {
+    if (!EndsAsMissing(run.out)) findings.push_back("status 1 without the lines of something missing");
   } else {
     findings.push_back("status " + std::to_string(run.status));
   }
   return findings;
 }
 
-TEST(FaultInjection, EveryFileSystemCallFailsInTurn) {
-  if (OnWine()) GTEST_SKIP() << "the build that fails calls to order is native";
-  const char* tool = std::getenv("VELKORAN_FAULT_TOOL");
-  if (tool == nullptr || *tool == '\0') GTEST_SKIP() << "VELKORAN_FAULT_TOOL is not set";
+TEST(FaultInjection, EverySeamCallFailsInTurn) {
+  if (!OnWine()) {
+    const char* tool = std::getenv("VELKORAN_FAULT_TOOL");
+    if (tool == nullptr || *tool == '\0') GTEST_SKIP() << "VELKORAN_FAULT_TOOL is not set";
+  }
+  const std::vector<Fault> faults = Faults();
+  const std::string error_variable = OnWine() ? "VELKORAN_FAULT_ERROR=" : "VELKORAN_FAULT_ERRNO=";
 
   std::vector<std::string> findings;
   for (const std::string mode : {"-all", "-job", "-cld", "cps1"}) {
     Scratch clean;
     WriteFixture(clean);
     const Snapshot before = Take(clean);
-    const Result faultless = clean.RunFaultTool({mode}, {"VELKORAN_FAULT_LOG=" + clean.Path("calls.log")});
+    const std::string log = OnWine() ? WindowsPath(clean.Path("calls.log")) : clean.Path("calls.log");
+    const Result faultless = clean.RunFaultTool({mode}, {"VELKORAN_FAULT_LOG=" + log});
     ASSERT_EQ(faultless.status, 0) << mode << "\n" << faultless.out;
     const Snapshot after = Take(clean);
     const std::vector<std::string> calls = LogLines(clean.Read("calls.log"));
@@ -230,17 +289,16 @@ TEST(FaultInjection, EveryFileSystemCallFailsInTurn) {
 
     std::size_t runs = 0;
     std::size_t waited_runs = 0;
-    for (const Fault& fault : kFaults) {
+    for (const Fault& fault : faults) {
       for (std::size_t n = 1; n <= calls.size(); ++n) {
         Scratch scratch;
         WriteFixture(scratch);
         const Result run = scratch.RunFaultTool(
-            {mode}, {"VELKORAN_FAULT_AT=" + std::to_string(n), "VELKORAN_FAULT_ERRNO=" + std::to_string(fault.error)});
+            {mode}, {"VELKORAN_FAULT_AT=" + std::to_string(n), error_variable + std::to_string(fault.error)});
         ++runs;
         const bool waited = fault.held && WaitsWhenHeld(calls[n - 1]);
         if (waited) ++waited_runs;
-        for (const std::string& finding :
-             Findings(before, after, faultless.out, fault, waited, run, Take(scratch), calls[n - 1])) {
+        for (const std::string& finding : Findings(before, after, faultless.out, fault, calls[n - 1], waited, run, Take(scratch))) {
           findings.push_back(mode + " fault at call " + calls[n - 1] + ", " + fault.name + ": " + finding);
         }
       }

@@ -557,13 +557,27 @@ std::string Scratch::ErrorOutput() const { return Read(OnWine() ? "wine-stderr.t
 
 Result Scratch::RunFaultTool(const std::vector<std::string>& arguments,
                               const std::vector<std::string>& environment) const {
-  if (OnWine()) throw std::runtime_error("the fault tool is a native build");
   std::vector<std::string> argv;
   std::vector<std::string> base;
   ToolCommand(arguments, Comspec::kLower, &argv, &base);
+  if (OnWine()) {
+    // The launcher hands the entries before "--" to the test build, which
+    // stands beside velkoran.exe. No run is made again here: a run that a
+    // failed call cut short is what is looked at.
+    const auto tool = std::find(argv.begin(), argv.end(), "--") + 1;
+    *tool = WindowsPath(WindowsHelper("velkoran_faults.exe"));
+    argv.insert(tool - 1, environment.begin(), environment.end());
+    return Spawn(argv, base, Path("work"), Path("wine-stderr.txt"));
+  }
   argv[0] = Env("VELKORAN_FAULT_TOOL");
   base.insert(base.end(), environment.begin(), environment.end());
   return Spawn(argv, base, Path("work"), "");
+}
+
+Result Scratch::RunProgram(const std::string& program, const std::vector<std::string>& arguments) const {
+  std::vector<std::string> argv = {program};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return Spawn(argv, BaseEnvironment(), Path("work"), Path("stderr.txt"));
 }
 
 Result Scratch::RunWindowsHelper(const std::string& exe, const std::vector<std::string>& arguments) const {

@@ -176,10 +176,12 @@ class Scratch {
   // Runs the tool in work once for each list of arguments, all started at
   // one common moment, and gives their results in the same order.
   std::vector<Result> RunAtOnce(const std::vector<std::vector<std::string>>& runs) const;
-  // Runs the test build that fails file-system calls to order
-  // (VELKORAN_FAULT_TOOL, native only) in work, as Run does the tool, with
-  // `environment` added: VELKORAN_FAULT_LOG, VELKORAN_FAULT_AT and
-  // VELKORAN_FAULT_ERRNO entries.
+  // Runs the test build that fails the seam's calls to order in work, as
+  // Run does the tool, with `environment` added (VELKORAN_FAULT_LOG,
+  // VELKORAN_FAULT_AT, and VELKORAN_FAULT_ERRNO natively or
+  // VELKORAN_FAULT_ERROR under Wine): natively VELKORAN_FAULT_TOOL, under
+  // Wine velkoran_faults.exe of VELKORAN_WINDOWS_HELPERS. A run under Wine
+  // is never made again.
   Result RunFaultTool(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) const;
   // Makes comspec name `program` (a Windows path under Wine) in later runs
   // instead of the stand-in interpreter or the tap; nothing is recorded then.
@@ -200,6 +202,8 @@ class Scratch {
   // cmd.exe got; on POSIX rebuilt from the stand-in's arguments.
   std::vector<std::string> CommandLines() const;
 
+  // Natively: runs `program` in work with the usual environment.
+  Result RunProgram(const std::string& program, const std::vector<std::string>& arguments) const;
   // Under Wine: runs the Windows helper `exe` from VELKORAN_WINDOWS_HELPERS
   // in work, straight under Wine (Wine's own environment).
   Result RunWindowsHelper(const std::string& exe, const std::vector<std::string>& arguments) const;
@@ -275,10 +279,10 @@ class RunningTool {
   bool ended_ = false;
 };
 
-// Keeps a file below a scratch folder open for exclusive use by another
+// Keeps a file or folder below a scratch folder open for exclusive use by another
 // process for as long as it lives, as another program using the file would:
 // under Wine a Windows process that opened it with share mode 0
-// (win_holdfile.exe), on POSIX an exclusive flock. The file must exist.
+// (win_holdfile.exe), on POSIX an exclusive flock. It must exist.
 class HeldFile {
  public:
   HeldFile(const Scratch& scratch, const std::string& relative);

@@ -1,6 +1,7 @@
 // Other programs at work on the same files, and runs ended from outside: a
-// sublist that another program holds for a moment is waited for, one held
-// for good or read-only ends the run with its older bytes kept, two runs
+// sublist or a folder that another program holds for a moment is waited
+// for, a sublist held for good or read-only ends the run with its older
+// bytes kept, two runs
 // replace the same sublists side by side, and a run stopped or killed from
 // outside leaves no internal list.
 #include <gtest/gtest.h>
@@ -133,6 +134,55 @@ TEST(OtherPrograms, AHeldForGoodOrReadOnlySublistEndsTheRun) {
             << " ms\n";
   EXPECT_GE(took["held"] - took["read-only"], std::chrono::milliseconds(500));
   EXPECT_LT(took["held"], std::chrono::seconds(OnWine() ? 6 : 3));
+}
+
+TEST(OtherPrograms, FoldersHeldForAMomentAreWaitedFor) {
+  const LoneRun lone = RunAlone();
+  ASSERT_EQ(lone.result.status, 0) << lone.result.out;
+  // The MAME folder is held for half a second from the start, the
+  // destination from MAME's start until 0.3 s after it has listed, while the
+  // run looks the folders up and lists them.
+  Scratch s;
+  WriteStaleFolder(s);
+  s.SetMameAnswer(MameAnswer::kWaits);
+  std::optional<HeldFile> mame;
+  std::optional<HeldFile> dest;
+  mame.emplace(s, "mame");
+  RunningTool run(s, {"-all"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  mame.reset();
+  ASSERT_TRUE(s.WaitUntilExists("mame/started"));
+  dest.emplace(s, "dest");
+  s.Write("mame/go", "");
+  ASSERT_TRUE(s.WaitUntilExists("mame/listed"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  dest.reset();
+  const Result r = run.Finish();
+  EXPECT_EQ(r.out, lone.result.out);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(Entries(s, "dest"), lone.dest);
+  EXPECT_EQ(s.List("work"), ToolFiles());
+}
+
+// A sublist that already holds the right bytes, yet that another program
+// holds for good: the run cannot read it, so cannot tell that it stands, nor
+// replace it. It ends in the fatal report with the file as it was, on every
+// system.
+TEST(OtherPrograms, AnUnchangedSublistHeldForGoodEndsTheRun) {
+  Scratch s;
+  WriteStaleFolder(s);
+  const Result first = s.Run({"cps1"});
+  ASSERT_EQ(first.status, 0) << first.out;
+  const auto before = Entries(s, "dest");
+  Result r;
+  {
+    const HeldFile hold(s, "dest/Capcom CPS-1.lst");
+    r = s.Run({"cps1"});
+  }
+  EXPECT_TRUE(std::regex_match(r.out, FatalReport(Header() + Lines({""}), "Access denied"))) << r.out;
+  EXPECT_EQ(r.status, 217);
+  EXPECT_EQ(Entries(s, "dest"), before);
+  EXPECT_EQ(s.List("work"), ToolFiles());
 }
 
 TEST(OtherPrograms, CtrlCDuringTheWaitEndsTheRunAsCtrlCDoes) {

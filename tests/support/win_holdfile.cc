@@ -1,4 +1,5 @@
-// Holds a file open for exclusive use, for the black-box runs under Wine:
+// Holds a file or a folder open for exclusive use, for the black-box runs
+// under Wine:
 //
 //   win_holdfile FILE RELEASE
 //
@@ -18,7 +19,8 @@
 
 int main(int argc, char** argv) {
   if (argc != 3) return 2;
-  HANDLE held = CreateFileA(argv[1], GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Backup semantics let a folder be opened as well.
+  HANDLE held = CreateFileA(argv[1], GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (held == INVALID_HANDLE_VALUE) {
     std::printf("failed %lu\n", static_cast<unsigned long>(GetLastError()));
     return 1;

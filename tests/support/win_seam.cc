@@ -10,6 +10,7 @@
 // is taken in the ANSI code page, as the ANSI calls would take it.
 #include <string>
 
+#include "listing/find_mame.h"
 #include "platform/platform.h"
 
 namespace {
@@ -20,6 +21,11 @@ void Say(const std::string& line) {
 }
 
 const char* YesNo(bool value) { return value ? "yes" : "no"; }
+
+bool Exists(const Str255& name) {
+  bool exists = false;
+  return platform::EntryExists(name, &exists).ok() && exists;
+}
 
 }  // namespace
 
@@ -34,16 +40,18 @@ int wmain(int argc, wchar_t** argv) {
       !platform::Close(file).ok()) {
     return 3;
   }
-  Say(std::string("made, found: ") + YesNo(platform::EntryExists(made)));
+  Say(std::string("made, found: ") + YesNo(Exists(made)));
   Say(std::string("renamed: ") + YesNo(platform::Move(made, "Ωμέγα.txt", false).ok()));
-  Say(std::string("old name found: ") + YesNo(platform::EntryExists(made)));
+  Say(std::string("old name found: ") + YesNo(Exists(made)));
   if (!platform::CreateNew("caf\xE9.txt", &file).ok() || !platform::Close(file).ok()) return 4;
-  Say(std::string("ANSI name found as UTF-8: ") + YesNo(platform::EntryExists("café.txt")));
+  Say(std::string("ANSI name found as UTF-8: ") + YesNo(Exists("café.txt")));
   Say(std::string("deleted: ") + YesNo(platform::Remove("café.txt").ok()));
 
   Str255 mame;
-  Say(std::string("folder found: ") + YesNo(platform::DirectoryExists("エミュ\\")));
-  if (platform::FindMameExecutable("エミュ\\", &mame)) Say("MAME: " + std::string(mame.view()));
+  bool folder = false;
+  Say(std::string("folder found: ") + YesNo(platform::DirectoryExists("エミュ\\", &folder).ok() && folder));
+  bool found = false;
+  if (FindMameExecutable("エミュ\\", &mame, &found).ok() && found) Say("MAME: " + std::string(mame.view()));
   for (const Str255& entry : platform::EnvironmentEntries()) {
     if (entry.view().starts_with("VELKORAN_LETTERS=")) Say("environment: " + std::string(entry.view()));
   }
