@@ -6,7 +6,9 @@
 # locale, and built later), fails unless the two zips are the same bytes,
 # checks SHA256SUMS, the zip's entries and the guide's form, then runs the
 # black-box suite's Wine cases against the velkoran.exe taken out of the zip;
-# those cases include its imports, version resource and manifest.
+# those cases include its imports, version resource and manifest. The fault
+# sweep and the seam's table, which run the test builds of build-windows/
+# rather than velkoran.exe, are left to the test command.
 #
 # Needs what scripts/test.sh makes first: build/ (the black-box tests),
 # build-windows/ (the stand-in MAME and the Windows helpers) and a ready Wine
@@ -87,6 +89,6 @@ VELKORAN_FAKE_MAME="$root/build-windows/fake_mame.exe" \
 VELKORAN_WINDOWS_HELPERS="$root/build-windows" \
 VELKORAN_OBJDUMP="$(command -v x86_64-w64-mingw32-objdump)" \
 VELKORAN_SHARED_DIR="${VELKORAN_SHARED_DIR:-$root/../shared}" \
-  build/tests/velkoran_blackbox_tests --gtest_brief=1
+  build/tests/velkoran_blackbox_tests --gtest_brief=1 --gtest_filter='-FaultInjection.*:SeamContract.*'
 echo "release-check.sh: the zip's velkoran.exe passes the black-box suite under Wine" \
   "($((SECONDS - suite_started)) s; $((SECONDS - started)) s in all)"

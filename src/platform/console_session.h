@@ -1,6 +1,12 @@
 // The console session of a run: who shares the tool's console, what
 // standard output leads to, the wait for a key press, and Ctrl+C.
 // console_session-posix.cc and console_session-win32.cc implement it.
+//
+// A second seam to the operating system, beside platform.h, with a contract
+// of its own: it reaches no file, and none of its calls fails. Where the
+// system cannot answer, each gives the answer that asks the least of the
+// run (no console process list, no session that a user sees, no key to
+// wait for).
 #ifndef VELKORAN_PLATFORM_CONSOLE_SESSION_H_
 #define VELKORAN_PLATFORM_CONSOLE_SESSION_H_
 
