@@ -298,7 +298,8 @@ TEST(FaultInjection, EverySeamCallFailsInTurn) {
         ++runs;
         const bool waited = fault.held && WaitsWhenHeld(calls[n - 1]);
         if (waited) ++waited_runs;
-        for (const std::string& finding : Findings(before, after, faultless.out, fault, calls[n - 1], waited, run, Take(scratch))) {
+        for (const std::string& finding :
+             Findings(before, after, faultless.out, fault, calls[n - 1], waited, run, Take(scratch))) {
           findings.push_back(mode + " fault at call " + calls[n - 1] + ", " + fault.name + ": " + finding);
         }
       }
@@ -310,6 +311,46 @@ TEST(FaultInjection, EverySeamCallFailsInTurn) {
     std::string text;
     for (const std::string& finding : findings) text += finding + "\n";
     ADD_FAILURE() << findings.size() << " findings:\n" << text;
+  }
+}
+
+// What the Windows sweep found once, one call each: a wait for MAME that
+// failed let the run go on while MAME still wrote the internal list, which
+// was left behind; an older short-named sublist whose identity could not be
+// had was kept beside the new one with status 0.
+TEST(FaultInjection, WindowsCallsThatOnceMisled) {
+  if (!OnWine()) GTEST_SKIP() << "calls of the Win32 seam";
+  struct Case {
+    const char* call;  // the first call of the log line that begins so
+    int status;
+    const char* report;  // of status 217
+  };
+  const Case cases[] = {
+      {"wait-child ", 0, ""},
+      {"open-identity ..\\dest\\cps1.lst", 217, "Unknown Run-Time error : 1117"},
+      {"identity ..\\dest\\cps1.lst", 217, "Unknown Run-Time error : 1117"},
+  };
+  Scratch clean;
+  WriteFixture(clean);
+  const Result faultless = clean.RunFaultTool({"-all"}, {"VELKORAN_FAULT_LOG=" + WindowsPath(clean.Path("calls.log"))});
+  ASSERT_EQ(faultless.status, 0) << faultless.out;
+  const Snapshot after = Take(clean);
+  const std::vector<std::string> calls = LogLines(clean.Read("calls.log"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    std::size_t n = 0;
+    while (n < calls.size() && calls[n].find(std::string(" ") + c.call) == std::string::npos) ++n;
+    ASSERT_LT(n, calls.size()) << "no such call";
+    Scratch s;
+    WriteFixture(s);
+    const Result run = s.RunFaultTool({"-all"}, {"VELKORAN_FAULT_AT=" + std::to_string(n + 1)});
+    EXPECT_EQ(run.status, c.status) << run.out;
+    if (c.status == 0) {
+      EXPECT_EQ(run.out, faultless.out);
+      EXPECT_EQ(Take(s), after);
+    } else {
+      EXPECT_NE(run.out.find(std::string(" :\r\n") + c.report + "\r\n"), std::string::npos) << run.out;
+    }
   }
 }
 
