@@ -536,7 +536,7 @@ IoResult Move(const Str255& from, const Str255& to, bool replace) {
   const WideName target(to);
   if (replace && IsReadOnlyFile(to, target)) return FromErrorCode(ERROR_ACCESS_DENIED);
   return RetryWhileHeld(to.view(), [&](bool* held) -> IoResult {
-    if (!Fails("move", std::string(from.view()) + " -> " + std::string(to.view())) &&
+    if (!Fails("move", to.view()) &&
         ::MoveFileExW(source.get(), target.get(), replace ? MOVEFILE_REPLACE_EXISTING : 0)) {
       return IoResult{};
     }

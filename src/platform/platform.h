@@ -89,11 +89,14 @@ IoResult Read(FileHandle file, void* buffer, std::size_t size, std::size_t* got)
 IoResult Write(FileHandle file, const void* buffer, std::size_t size);
 // Closes the file; the handle is gone even when the close fails.
 IoResult Close(FileHandle file);
-// Standard output, which the tool never closes.
+// Standard output, which the tool never closes. Where there is none (or it
+// cannot be had), a handle on which every write fails with kInvalidHandle.
 FileHandle StandardOutput();
 // Whether `file` is a console window, which takes text as letters
-// (WriteConsoleWindow) rather than bytes.
+// (WriteConsoleWindow) rather than bytes; false when that cannot be told.
 bool IsConsoleWindow(FileHandle file);
+// Writes all of `text` to a console window; one that takes nothing is
+// kDiskFull, and POSIX has none (kInvalidHandle).
 IoResult WriteConsoleWindow(FileHandle file, std::u16string_view text);
 
 // The code pages of this system: the one that old text files were written

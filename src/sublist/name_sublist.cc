@@ -39,14 +39,29 @@ void FinishNaming(const SublistName& name, const Str255& short_name) {
     if (result.ok() && left.exists) {
       platform::EntryInfo standing;
       result = platform::GetEntryInfo(name.file, &standing);
+      // The sublist was just moved there.
+      if (result.ok() && !standing.exists) result = {platform::IoStatus::kFileNotFound};
       if (!result.ok()) failed = &name.file;
       // Two entries that cannot both be told apart are left as they are:
       // the short-named one may be the sublist itself.
       if (result.ok() && left.identified && standing.identified && !platform::SameEntry(left, standing)) {
-        result = platform::Remove(short_name);
-        if (result.status == platform::IoStatus::kFileNotFound) result = {};
+        RemoveOlderFile(short_name);
       }
     }
     if (!result.ok()) FatalError(result, failed->view());
   }
+}
+
+void RemoveOlderFile(const Str255& name) {
+  const platform::IoResult removed = platform::Remove(name);
+  if (removed.ok()) return;
+  if (removed.missing) {
+    // Another program may have removed it meanwhile; a file that is still
+    // there was not removed, whatever the system said.
+    bool still = false;
+    const platform::IoResult looked = platform::EntryExists(name, &still);
+    if (!looked.ok()) FatalError(looked, name.view());
+    if (!still) return;
+  }
+  FatalError(removed, name.view());
 }

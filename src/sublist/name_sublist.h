@@ -27,4 +27,9 @@ SublistName NameOfSublist(NamesDatabase& names, const Str255& destiny_path, cons
 // removal that fails ends the run with the fatal report.
 void FinishNaming(const SublistName& name, const Str255& short_name);
 
+// Removes the older file `name` where there is one. A removal that fails,
+// or that finds nothing where a look right after still finds the file,
+// ends the run with the fatal report.
+void RemoveOlderFile(const Str255& name);
+
 #endif  // VELKORAN_SUBLIST_NAME_SUBLIST_H_

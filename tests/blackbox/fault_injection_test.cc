@@ -141,7 +141,9 @@ bool WaitsWhenHeld(const std::string& log_line) {
   std::string number;
   std::string call;
   in >> number >> call;
-  return call == "move" || call == "remove" || call == "open-read" || call == "read-whole";
+  if (call == "move" || call == "remove" || call == "open-read" || call == "read-whole") return true;
+  // Windows waits for a folder that another program holds as well.
+  return OnWine() && (call == "find" || call == "list-folder");
 }
 
 // The name that a log line's call was made on: the target of a move; "" for
@@ -219,11 +221,66 @@ bool FindsStandardOutput(const std::string& log_line) {
   return log_line.ends_with(" std-handle stdout") || log_line.ends_with(" file-type stdout");
 }
 
+// The folders that a faultless run leaves, as a run must leave them that
+// was told once that nothing is there where an older file stands: a look-up
+// under Windows that failed with ERROR_PATH_NOT_FOUND ("find", "exists",
+// "entry-info") may keep, with its bytes, an older file that the faultless
+// run removes. Any other failure changes nothing here.
+Snapshot AsToldNothingIsThere(const Snapshot& before, const Snapshot& after, const Snapshot& got, const Fault& fault,
+                              const std::string& call) {
+  std::istringstream in(call);
+  std::string number;
+  std::string name;
+  in >> number >> name;
+  const bool look_up = name == "find" || name == "exists" || name == "entry-info";
+  if (!OnWine() || fault.error != 3 || !look_up) return after;
+  Snapshot allowed = after;
+  for (const auto& [file, bytes] : got) {
+    const auto old_bytes = Find(before, file);
+    if (!Find(after, file) && old_bytes == bytes) allowed[file] = bytes;
+  }
+  return allowed;
+}
+
 // What is wrong with a run that failed call `call`; nothing when it is sound.
+// Whether the call of this log line is the probed open of one of the
+// user's files (velkoran.cfg, the names database, the job list), which the
+// run takes for a missing file when told ERROR_PATH_NOT_FOUND: it then goes
+// on as it does without that file (default settings, sublists under their
+// short names, no job), whose outcome no faultless run shows.
+bool ToldAUserFileIsMissing(const Fault& fault, const std::string& call) {
+  if (!OnWine() || fault.error != 3) return false;
+  for (const std::string name : {"velkoran.cfg", "Mame Sublists Names.bd", "Mame Sublists Job List.tra"}) {
+    if (call.ends_with(" open-read " + name)) return true;
+  }
+  return false;
+}
+
+// A file that a run writes for itself and must not leave: an internal list
+// or a file written aside.
+bool RunTemporary(const std::string& name) {
+  const std::string last = name.substr(name.rfind('/') + 1);
+  return std::regex_match(last, std::regex(InternalListPattern())) ||
+         (last.starts_with("velkoran-") && last.ends_with(".tmp"));
+}
+
 std::vector<std::string> Findings(const Snapshot& before, const Snapshot& after, const std::string& faultless_out,
                                   const Fault& fault, const std::string& call, bool waited, const Result& run,
                                   const Snapshot& got) {
   std::vector<std::string> findings;
+  if (ToldAUserFileIsMissing(fault, call)) {
+    for (const std::string user_file :
+         {"work/velkoran.cfg", "work/Mame Sublists Names.bd", "work/Mame Sublists Job List.tra"}) {
+      if (Find(got, user_file) != Find(before, user_file)) findings.push_back(user_file + " changed");
+    }
+    for (const auto& [name, bytes] : got) {
+      if (RunTemporary(name)) findings.push_back(name + " is left behind");
+    }
+    if (run.status != 0 && run.status != 1 && run.status != 217) {
+      findings.push_back("status " + std::to_string(run.status));
+    }
+    return findings;
+  }
   if (waited && run.status != 0) findings.push_back("a held file waited for, yet status " + std::to_string(run.status));
   for (const std::string user_file :
        {"work/velkoran.cfg", "work/Mame Sublists Names.bd", "work/Mame Sublists Job List.tra"}) {
@@ -257,7 +314,9 @@ std::vector<std::string> Findings(const Snapshot& before, const Snapshot& after,
     }
     if (const auto wrong = WrongFileNamed(run.out, call)) findings.push_back(*wrong);
   } else if (run.status == 0) {
-    if (got != after) findings.push_back("status 0, but the folders differ from a run without a fault");
+    if (got != AsToldNothingIsThere(before, after, got, fault, call)) {
+      findings.push_back("status 0, but the folders differ from a run without a fault");
+    }
     if (run.out != faultless_out) findings.push_back("status 0, but the console differs from a run without a fault");
   } else if (run.status == 1) {
     if (!EndsAsMissing(run.out)) findings.push_back("status 1 without the lines of something missing");
