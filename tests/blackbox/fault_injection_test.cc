@@ -375,19 +375,24 @@ TEST(FaultInjection, EverySeamCallFailsInTurn) {
 
 // What the Windows sweep found once, one call each: a wait for MAME that
 // failed let the run go on while MAME still wrote the internal list, which
-// was left behind; an older short-named sublist whose identity could not be
-// had was kept beside the new one with status 0.
+// was left behind; an older short-named sublist was kept beside the new one
+// with status 0 when its identity could not be had, when its removal said
+// that nothing was there, or when the new one was not found right after its
+// move.
 TEST(FaultInjection, WindowsCallsThatOnceMisled) {
   if (!OnWine()) GTEST_SKIP() << "calls of the Win32 seam";
   struct Case {
     const char* call;  // the first call of the log line that begins so
+    int error;
     int status;
     const char* report;  // of status 217
   };
   const Case cases[] = {
-      {"wait-child ", 0, ""},
-      {"open-identity ..\\dest\\cps1.lst", 217, "Unknown Run-Time error : 1117"},
-      {"identity ..\\dest\\cps1.lst", 217, "Unknown Run-Time error : 1117"},
+      {"wait-child ", 1117, 0, ""},
+      {"open-identity ..\\dest\\cps1.lst", 1117, 217, "Unknown Run-Time error : 1117"},
+      {"identity ..\\dest\\cps1.lst", 1117, 217, "Unknown Run-Time error : 1117"},
+      {"remove ..\\dest\\cps1.lst", 3, 217, "File not found"},
+      {"entry-info ..\\dest\\Capcom CPS-1.lst", 3, 217, "File not found"},
   };
   Scratch clean;
   WriteFixture(clean);
@@ -402,7 +407,8 @@ TEST(FaultInjection, WindowsCallsThatOnceMisled) {
     ASSERT_LT(n, calls.size()) << "no such call";
     Scratch s;
     WriteFixture(s);
-    const Result run = s.RunFaultTool({"-all"}, {"VELKORAN_FAULT_AT=" + std::to_string(n + 1)});
+    const Result run = s.RunFaultTool(
+        {"-all"}, {"VELKORAN_FAULT_AT=" + std::to_string(n + 1), "VELKORAN_FAULT_ERROR=" + std::to_string(c.error)});
     EXPECT_EQ(run.status, c.status) << run.out;
     if (c.status == 0) {
       EXPECT_EQ(run.out, faultless.out);
