@@ -106,6 +106,10 @@ struct Fault {
   const char* report;  // the message of the fatal report
   bool held;           // a file held by another process
   bool always;         // swept by the test command under Wine too
+  // Another message that the report may show: a missing folder on the way
+  // is "nothing there" too, and a file that a run looks for and no longer
+  // finds is reported as such.
+  const char* also = nullptr;
 };
 
 constexpr Fault kNativeFaults[] = {
@@ -119,7 +123,7 @@ constexpr Fault kWindowsFaults[] = {
     {1117, "ERROR_IO_DEVICE", "Unknown Run-Time error : 1117", false, true},
     {5, "ERROR_ACCESS_DENIED", "Access denied", false, false},
     {112, "ERROR_DISK_FULL", "Disk Full", false, false},
-    {3, "ERROR_PATH_NOT_FOUND", "Invalid filename", false, false},
+    {3, "ERROR_PATH_NOT_FOUND", "Invalid filename", false, false, "File not found"},
 };
 
 // The faults swept in this run.
@@ -308,7 +312,10 @@ std::vector<std::string> Findings(const Snapshot& before, const Snapshot& after,
   }
   if (run.status == 217) {
     const std::string report = FindsStandardOutput(call) ? "Invalid file handle" : fault.report;
-    if (run.out.find(" :\r\n" + report + "\r\n") == std::string::npos) {
+    const auto shows = [&run](const std::string& message) {
+      return run.out.find(" :\r\n" + message + "\r\n") != std::string::npos;
+    };
+    if (!shows(report) && (fault.also == nullptr || !shows(fault.also))) {
       findings.push_back("status 217 without the report \"" + report + "\", its output ending \"" +
                          run.out.substr(run.out.size() > 120 ? run.out.size() - 120 : 0) + "\"");
     }
