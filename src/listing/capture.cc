@@ -143,7 +143,7 @@ bool CaptureDriverList(const RunConfig& config, ListOption option, const Str255&
                        Str255* mame_exe_name, Str255* temp_list_name, ListingLayout* layout) {
   bool found = false;
   const platform::IoResult looked = FindMameExecutable(config.MamePath, mame_exe_name, &found);
-  if (!looked.ok()) FatalError(looked, config.MamePath.view());
+  if (!looked.ok()) FatalError(looked, (config.MamePath + *mame_exe_name).view());
   if (!found) {
     WriteMessage(kMameNotFound);
     return false;

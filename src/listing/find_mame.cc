@@ -44,13 +44,16 @@ platform::IoResult FindMameExecutable(const Str255& path, Str255* name, bool* fo
   // none.
   std::vector<Str255> names;
   const platform::IoResult listed = platform::ListFolder(path, &names);
-  if (!listed.ok()) return listed.missing ? platform::IoResult{} : listed;
+  if (!listed.ok()) {
+    if (!listed.missing) *name = Str255();
+    return listed.missing ? platform::IoResult{} : listed;
+  }
   for (const Str255& candidate : MameCandidates(names)) {
     platform::EntryInfo info;
     const platform::IoResult looked = platform::GetEntryInfo(path + candidate, &info);
+    if (!looked.ok() || (info.exists && !info.directory)) *name = candidate;
     if (!looked.ok()) return looked;
     if (info.exists && !info.directory) {
-      *name = candidate;
       *found = true;
       break;
     }

@@ -16,7 +16,8 @@ std::vector<Str255> MameCandidates(const std::vector<Str255>& names);
 // The MAME that users mean in the folder `path` (empty or ending in "\"):
 // the first candidate that is a file; a folder or a link to nothing is none.
 // `*found` is false when there is none, or no folder; a failure to look is
-// given back.
+// given back, with `*name` the entry that could not be looked at (empty when
+// the folder could not be listed).
 platform::IoResult FindMameExecutable(const Str255& path, Str255* name, bool* found);
 
 #endif  // VELKORAN_LISTING_FIND_MAME_H_

@@ -170,6 +170,8 @@ std::string CallName(const std::string& log_line) {
     }
   }
   std::replace(name.begin(), name.end(), '\\', '/');
+  // A folder is looked for through its "nul" device.
+  if (call == "find" && name.ends_with("/nul")) name.resize(name.size() - 3);
   return name;
 }
 

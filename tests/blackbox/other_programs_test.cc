@@ -179,7 +179,9 @@ TEST(OtherPrograms, AnUnchangedSublistHeldForGoodEndsTheRun) {
     const HeldFile hold(s, "dest/Capcom CPS-1.lst");
     r = s.Run({"cps1"});
   }
-  EXPECT_TRUE(std::regex_match(r.out, FatalReport(Header() + Lines({""}), "Access denied"))) << r.out;
+  EXPECT_TRUE(
+      std::regex_match(r.out, FatalReport(Header() + Lines({""}), "Access denied", "..\\dest\\Capcom CPS-1.lst")))
+      << r.out;
   EXPECT_EQ(r.status, 217);
   EXPECT_EQ(Entries(s, "dest"), before);
   EXPECT_EQ(s.List("work"), ToolFiles());
