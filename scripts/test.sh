@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test:
+# Checks the layer rule of src/ (scripts/layers.sh), then builds everything
+# and runs every test:
 #   build/          the native tool (GCC), unit and black-box tests
 #   build-asan/     the same under Clang with AddressSanitizer and UBSan
 #   build-windows/  velkoran.exe, cross-compiled with MinGW-w64, whose
@@ -18,6 +19,8 @@ ensure_packages cmake ninja-build g++ clang libgtest-dev \
 # The locales of the black-box runs under Wine in Japanese, Russian and
 # Spanish Windows code pages.
 ensure_locales ja_JP.UTF-8 ru_RU.UTF-8 es_ES.UTF-8
+
+bash scripts/layers.sh
 
 jobs=$(nproc)
 root=$PWD
