@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "files/aside_file.h"
+#include "files/console_lines.h"
 #include "files/line_file.h"
 #include "text/ascii_case.h"
 

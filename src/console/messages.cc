@@ -28,3 +28,14 @@ std::string OwnTextWhole(std::string_view text, std::string_view value) {
   JoinOwnText(line, text, value);
   return line;
 }
+
+std::string MessageLines(const Message& message, std::string_view value, MessageLayout layout) {
+  std::string lines;
+  if (layout.empty_before) lines += "\r\n";
+  for (const std::string_view text : {message.spanish, message.english}) {
+    lines += layout.whole ? OwnTextWhole(text, value) : std::string(OwnText(text, value).view());
+    lines += "\r\n";
+  }
+  if (layout.empty_after) lines += "\r\n";
+  return lines;
+}

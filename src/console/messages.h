@@ -108,4 +108,18 @@ Str255 OwnText(std::string_view text, std::string_view value = {});
 // The same, whole: for a line that may run past 255 bytes.
 std::string OwnTextWhole(std::string_view text, std::string_view value = {});
 
+// How a message is laid out on the console. The usual shape has an empty
+// line before and after the two lines; `whole` keeps lines that may run
+// past 255 bytes (OwnTextWhole), for the lines that name a file in full.
+struct MessageLayout {
+  bool empty_before = true;
+  bool empty_after = true;
+  bool whole = false;
+};
+
+// The Spanish line, then the English line, of `message`, "%s" in them
+// `value`, each ended by CR LF, with the empty lines `layout` asks for: the
+// one layout of every bilingual message the console shows.
+std::string MessageLines(const Message& message, std::string_view value = {}, MessageLayout layout = {});
+
 #endif  // VELKORAN_CONSOLE_MESSAGES_H_

@@ -6,6 +6,7 @@
 #include "data/job_list.h"
 #include "data/names_database.h"
 #include "files/aside_file.h"
+#include "files/console_lines.h"
 #include "files/line_file.h"
 
 namespace {

@@ -39,14 +39,14 @@ void CreateAside(LineFile& file, const Str255& final_name) {
   // A failure while it is written is the final file's.
   file.report_name = final_name;
   // A run that ends while it is written closes it before removing it.
-  SetRunTemporaryFile(name, &file);
+  SetRunTemporaryHandle(name, &file.handle);
 }
 
 bool MoveAsideIn(LineFile& file, const Str255& final_name, ExistingFile existing) {
   const Str255 aside = file.name;
   CloseFile(file);
   // Closed: the run's end has only the name left to remove.
-  SetRunTemporaryFile(aside, nullptr);
+  SetRunTemporaryHandle(aside, nullptr);
   const platform::IoResult moved = platform::Move(aside, final_name, existing == ExistingFile::kReplace);
   if (moved.status == platform::IoStatus::kFileExists && existing == ExistingFile::kKeep) {
     DiscardRunTemporary(aside);

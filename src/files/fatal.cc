@@ -5,7 +5,6 @@
 
 #include "console/console.h"
 #include "console/messages.h"
-#include "files/line_file.h"
 #include "files/run_exit.h"
 #include "platform/console_session.h"
 
@@ -40,9 +39,7 @@ void WriteReportLine(const Str255& line) {
 // The lines that name the failed file, whole, however long its name.
 void WriteFileLines(std::string_view file) {
   if (file.empty()) return;
-  const std::string lines = OwnTextWhole(kFileFailed.spanish, file) + "\r\n" +
-                            OwnTextWhole(kFileFailed.english, file) + "\r\n";
-  (void)WriteToConsole(lines);
+  (void)WriteToConsole(MessageLines(kFileFailed, file, {.empty_before = false, .empty_after = false, .whole = true}));
 }
 
 [[noreturn]] void Report(const Str255& message) {
@@ -79,7 +76,8 @@ Str255 FailureMessage(const platform::IoResult& failure) {
 
 void FatalError(const platform::IoResult& failure, std::string_view file) {
   if (failure.status == platform::IoStatus::kInterrupted) {
-    WriteInterruptedMessage();
+    // Written as the report is: a console that fails now changes nothing.
+    (void)WriteToConsole(MessageLines(kInterrupted));
     ExitRun(platform::InterruptedExitStatus());
   }
   WriteFileLines(file);
@@ -87,5 +85,3 @@ void FatalError(const platform::IoResult& failure, std::string_view file) {
 }
 
 void FatalOutOfMemory() { Report("Out of memory"); }
-
-void WriteInterruptedMessage() { WriteMessage(kInterrupted); }

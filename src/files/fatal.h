@@ -22,7 +22,4 @@ Str255 FailureMessage(const platform::IoResult& failure);
 [[noreturn]] void FatalError(const platform::IoResult& failure, std::string_view file);
 [[noreturn]] void FatalOutOfMemory();
 
-// The lines of a run that Ctrl+C ended.
-void WriteInterruptedMessage();
-
 #endif  // VELKORAN_FILES_FATAL_H_

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "files/aside_file.h"
+#include "files/console_lines.h"
 #include "files/line_file.h"
 #include "files/run_exit.h"
 #include "testing/posix_test_support.h"
@@ -187,7 +188,7 @@ TEST_F(FatalTest, TheRunsEndRemovesEveryTemporaryFileHoweverMany) {
     // One still open, as when the run ends in the middle of reading it.
     LineFile open;
     OpenForReading(open, Str255(Path("t7")));
-    SetRunTemporaryFile(Str255(Path("t7")), &open);
+    SetRunTemporaryHandle(Str255(Path("t7")), &open.handle);
     DropRunTemporary(Str255(Path("t3")));
     ExitRun(5);
   });

@@ -205,45 +205,11 @@ void CloseFile(LineFile& file) {
   if (file.state == LineFile::State::kClosed) FatalError({platform::IoStatus::kInvalidHandle}, file.report_name.view());
   if (file.state == LineFile::State::kWriting) Flush(file);
   file.state = LineFile::State::kClosed;
-  const platform::IoResult result = platform::Close(file.handle);
+  // Forgotten before it is closed: whoever keeps a pointer to it (the run's
+  // temporary files) never closes it twice, even when the close fails.
+  const platform::FileHandle handle = file.handle;
+  file.handle = {};
+  const platform::IoResult result = platform::Close(handle);
   if (!result.ok()) FatalError(result, file.report_name.view());
 }
 
-void AbandonFile(LineFile& file) {
-  if (file.state == LineFile::State::kClosed) return;
-  file.state = LineFile::State::kClosed;
-  (void)platform::Close(file.handle);
-}
-
-void WriteConsoleLines(std::initializer_list<Str255> lines) {
-  LineFile& console = Console();
-  CheckState(console, LineFile::State::kWriting);
-  for (const Str255& line : lines) {
-    Put(console, line.data(), line.size());
-    Put(console, "\r\n", 2);
-  }
-  Flush(console);
-}
-
-void WriteMessage(const Message& message, std::string_view value) {
-  WriteConsoleLines({"", OwnText(message.spanish, value), OwnText(message.english, value), ""});
-}
-
-void WriteOwnLine(std::string_view text) { WriteLine(Console(), OwnText(text)); }
-
-LineFile& Console() {
-  static LineFile console = [] {
-    LineFile file;
-    file.name = "";
-    file.console = true;
-    file.handle = platform::StandardOutput();
-    file.state = LineFile::State::kWriting;
-    // Room for the longest group of lines written together (four of 255
-    // bytes and their ends), so that a letter is never split between two
-    // writes.
-    file.buffer = std::make_unique_for_overwrite<char[]>(2048);
-    file.capacity = 2048;
-    return file;
-  }();
-  return console;
-}

@@ -1,4 +1,4 @@
-// Files handled as lines, the console included. Lines written end in CR LF;
+// Files handled as lines, the console's among them (files/console_lines.h). Lines written end in CR LF;
 // lines read end at CR, LF or CR LF, keep at most 255 bytes, and a 0x1A where
 // a line would begin ends the file. Every operation ends the run with the
 // fatal report when it fails, OpenIfThere and TryOpenUserFile when it fails
@@ -7,11 +7,9 @@
 #define VELKORAN_FILES_LINE_FILE_H_
 
 #include <cstddef>
-#include <initializer_list>
 #include <memory>
 #include <string_view>
 
-#include "console/messages.h"
 #include "platform/platform.h"
 #include "text/str255.h"
 
@@ -61,24 +59,7 @@ void WriteLine(LineFile& file, const Str255& text);
 // Writes lines kept as they were read: every one ends in CR LF and holds at
 // most 255 bytes before it, as ReadLine gives them.
 void WriteEndedLines(LineFile& file, std::string_view lines);
+// Flushes and closes the file; its handle is then the empty one.
 void CloseFile(LineFile& file);
-// Closes a file, if open, as the run ends: what it holds unwritten is lost,
-// and a failure is not reported, for the run is ending already.
-void AbandonFile(LineFile& file);
-
-// Standard output, open for writing for the whole run. Its lines are UTF-8
-// (the tool's own texts as OwnText gives them) and go out as the console
-// takes them (console/console.h).
-LineFile& Console();
-
-// Lines on the console that are written out together, with one write:
-// nothing comes between them that the console could show.
-void WriteConsoleLines(std::initializer_list<Str255> lines);
-
-// An empty line, the Spanish line, the English line and an empty line: the
-// shape of the tool's console messages; "%s" in them is `value`.
-void WriteMessage(const Message& message, std::string_view value = {});
-// A line of the tool's own text (OwnText).
-void WriteOwnLine(std::string_view text);
 
 #endif  // VELKORAN_FILES_LINE_FILE_H_

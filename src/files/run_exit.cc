@@ -6,7 +6,6 @@
 
 #include "console/console.h"
 #include "console/messages.h"
-#include "files/line_file.h"
 #include "platform/console_session.h"
 #include "platform/platform.h"
 
@@ -16,7 +15,8 @@ bool key_wait = false;
 
 struct RunTemporary {
   Str255 name;
-  LineFile* file = nullptr;
+  // Where the handle that holds it open is kept, while one may.
+  const platform::FileHandle* handle = nullptr;
 };
 
 // Few at any time: the internal list, and the sublist in hand.
@@ -34,16 +34,16 @@ RunTemporary* FindRunTemporary(const Str255& name) {
 
 void SetKeyWaitAtExit(bool wait) { key_wait = wait; }
 
-void AddRunTemporary(const Str255& name, LineFile* file) {
+void AddRunTemporary(const Str255& name) {
   if (RunTemporary* known = FindRunTemporary(name)) {
-    known->file = file;
+    known->handle = nullptr;
     return;
   }
-  temporaries.push_back({name, file});
+  temporaries.push_back({name, nullptr});
 }
 
-void SetRunTemporaryFile(const Str255& name, LineFile* file) {
-  if (RunTemporary* known = FindRunTemporary(name)) known->file = file;
+void SetRunTemporaryHandle(const Str255& name, const platform::FileHandle* handle) {
+  if (RunTemporary* known = FindRunTemporary(name)) known->handle = handle;
 }
 
 void DropRunTemporary(const Str255& name) {
@@ -63,7 +63,11 @@ void ExitRun(int status) {
   while (!temporaries.empty()) {
     const RunTemporary last = temporaries.back();
     temporaries.pop_back();
-    if (last.file != nullptr) AbandonFile(*last.file);
+    // What it holds unwritten is lost, and a failure to close is not
+    // reported: the run is ending already.
+    if (last.handle != nullptr && last.handle->value != platform::FileHandle{}.value) {
+      (void)platform::Close(*last.handle);
+    }
     // Asked once more when it failed: what failed a moment ago may have
     // passed. (The seam waits for a file that another program holds, unless
     // Ctrl+C has come or this run has waited for that file in vain.)
@@ -72,16 +76,12 @@ void ExitRun(int status) {
     const bool gone = removed.ok() || removed.status == platform::IoStatus::kFileNotFound;
     if (!gone) {
       // Said, so that the user can remove it: the run cannot.
-      const std::string lines = "\r\n" + OwnTextWhole(kTemporaryNotDeleted.spanish, last.name.view()) + "\r\n" +
-                                OwnTextWhole(kTemporaryNotDeleted.english, last.name.view()) + "\r\n\r\n";
-      (void)WriteToConsole(lines);
+      (void)WriteToConsole(MessageLines(kTemporaryNotDeleted, last.name.view(), {.whole = true}));
     }
   }
   if (key_wait) {
-    const std::string prompt =
-        "\r\n" + OwnTextWhole(kPressAnyKey.spanish) + "\r\n" + OwnTextWhole(kPressAnyKey.english) + "\r\n";
     // The console may be what failed; the prompt is written regardless.
-    (void)WriteToConsole(prompt);
+    (void)WriteToConsole(MessageLines(kPressAnyKey, {}, {.empty_after = false, .whole = true}));
     platform::WaitForKeyPress();
   }
   platform::ExitProcess(status);

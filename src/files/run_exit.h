@@ -5,23 +5,21 @@
 #ifndef VELKORAN_FILES_RUN_EXIT_H_
 #define VELKORAN_FILES_RUN_EXIT_H_
 
+#include "platform/platform.h"
 #include "text/str255.h"
-
-// The line files that may hold a temporary file open (files/line_file.h),
-// which itself ends runs through ExitRun.
-struct LineFile;
 
 // Whether ExitRun asks for a key press first; off until set.
 void SetKeyWaitAtExit(bool wait);
 
 // A file that exists only for the run (the internal list, a file written
 // aside before it takes its final name): ExitRun removes it unless it was
-// dropped from the list before. `file`, when given, is the line file that
-// may still hold it open; ExitRun closes that first (AbandonFile).
-void AddRunTemporary(const Str255& name, LineFile* file = nullptr);
-// Tells which line file holds a registered temporary open now (nullptr: none
-// any longer); nothing for a name that is not registered.
-void SetRunTemporaryFile(const Str255& name, LineFile* file);
+// dropped from the list before.
+void AddRunTemporary(const Str255& name);
+// Tells where the handle is kept that holds a registered temporary open now
+// (nullptr: none any longer); ExitRun closes it first, unless it is the
+// empty handle by then (a closed line file's). Nothing for a name that is
+// not registered.
+void SetRunTemporaryHandle(const Str255& name, const platform::FileHandle* handle);
 // The file is gone, or has become one the run keeps.
 void DropRunTemporary(const Str255& name);
 // The file is no longer wanted: removed now, or, when it cannot go now,

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/console_lines.h"
 #include "files/fatal.h"
 #include "files/line_file.h"
 #include "files/run_exit.h"

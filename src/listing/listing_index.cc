@@ -171,10 +171,10 @@ void ReadListingIndex(const Str255& name, ListingLayout layout, ListingIndex* in
   OpenToReadOnce(listing, name);
   // The listing is the run's internal list: a run that ends while it is read
   // closes it before removing it.
-  SetRunTemporaryFile(name, &listing);
+  SetRunTemporaryHandle(name, &listing.handle);
   BuildListingIndex(listing, layout, index);
   CloseFile(listing);
-  SetRunTemporaryFile(name, nullptr);
+  SetRunTemporaryHandle(name, nullptr);
 }
 
 const DriverGames* FindDriverGames(const ListingIndex& index, const Str255& driver) {

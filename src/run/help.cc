@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "files/console_lines.h"
 #include "files/line_file.h"
 #include "text/ascii_case.h"
 

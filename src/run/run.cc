@@ -5,6 +5,7 @@
 #include "config/config.h"
 #include "data/job_list.h"
 #include "data/seed.h"
+#include "files/console_lines.h"
 #include "files/fatal.h"
 #include "files/line_file.h"
 #include "listing/capture.h"
@@ -54,7 +55,7 @@ bool AnswerHelpOrVersion(const Str255& argument) {
 // After Ctrl+C the run ends with the status of a program that Ctrl+C ended;
 // the internal list goes with the run's other temporary files at its end.
 int EndInterrupted() {
-  WriteInterruptedMessage();
+  WriteMessage(kInterrupted);
   return platform::InterruptedExitStatus();
 }
 

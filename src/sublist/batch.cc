@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/job_list.h"
+#include "files/console_lines.h"
 #include "platform/console_session.h"
 #include "text/ascii_case.h"
 
@@ -19,7 +20,7 @@ void ReportSublist(const SublistName& name) {
 // was touched.
 void ReportMissingDriver(const Str255& driver) {
   const Str255 shown = ToUpperAscii(driver);
-  WriteConsoleLines({OwnText(kNoSuchDriver.spanish, shown.view()), OwnText(kNoSuchDriver.english, shown.view()), ""});
+  WriteMessage(kNoSuchDriver, shown.view(), {.empty_before = false});
 }
 
 bool MakeSublistOf(SublistSources& sources, const Str255& driver, const DriverGames* games) {

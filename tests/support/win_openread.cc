@@ -8,6 +8,7 @@
 // its capture and its reading. This program makes the same call on a name of
 // the test's choosing, so the fatal report of a failed open can be seen from
 // a Windows process.
+#include "files/console_lines.h"
 #include "files/line_file.h"
 
 int main(int argc, char** argv) {
