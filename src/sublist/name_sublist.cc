@@ -7,28 +7,53 @@
 #include "text/ascii_case.h"
 #include "text/windows_names.h"
 
-SublistName NameOfSublist(NamesDatabase& names, const Str255& destiny_path, const Str255& driver,
-                          const Str255& short_name) {
+namespace {
+
+// The display name of `driver`, joined onto the destination, into
+// `name->file` and `name->shown`; nothing when the database gives none
+// that stays in the destination folder.
+void TakeDisplayName(NamesDatabase& names, const Str255& destination, const Str255& driver, SublistName* name) {
   LoadNamesDatabase(names);
-  SublistName name{short_name, ToUpperAscii(driver) + ".LST", names.opened};
-  if (!names.opened) return name;
+  name->reported = names.opened;
+  if (!names.opened) return;
   const auto row = names.display_names.find(ToLowerAscii(driver).view());
-  if (row == names.display_names.end()) return name;
+  if (row == names.display_names.end()) return;
   // A row that names no file (nothing, or only blanks and dots, after the
   // last separator), or a file outside the destination folder, leaves the
   // sublist under its short name.
   const std::string_view display = WithoutTrailingBlanksAndDots(row->second);
-  if (LastPart(display).empty()) return name;
-  const Joined joined = JoinInFolder(destiny_path, display, &name.file);
-  if (joined == Joined::kOutside) return name;
+  if (LastPart(display).empty()) return;
+  const Joined joined = JoinInFolder(destination, display, &name->file);
+  if (joined == Joined::kOutside) return;
   if (joined == Joined::kTooLong) {
-    FatalError({platform::IoStatus::kInvalidFilename}, std::string(destiny_path.view()) + std::string(display));
+    FatalError({platform::IoStatus::kInvalidFilename}, std::string(destination.view()) + std::string(display));
   }
-  name.shown = Str255(row->second);
-  return name;
+  name->shown = Str255(row->second);
 }
 
-void FinishNaming(const SublistName& name, const Str255& short_name) {
+}  // namespace
+
+bool NameSublist(NamesDatabase& names, const Str255& destination, const Str255& driver, SublistName* name) {
+  const std::string short_entry = std::string(driver.view()) + ".lst";
+  const Joined joined = JoinInFolder(destination, short_entry, &name->short_file);
+  if (joined == Joined::kTooLong) {
+    FatalError({platform::IoStatus::kInvalidFilename}, std::string(destination.view()) + short_entry);
+  }
+  // A driver whose sublist would leave the destination folder has none.
+  if (joined == Joined::kOutside) return false;
+  name->file = name->short_file;
+  name->shown = ToUpperAscii(driver) + ".LST";
+  TakeDisplayName(names, destination, driver, name);
+  if (!AsideNameFits(name->file)) FatalError({platform::IoStatus::kInvalidFilename}, name->file.view());
+  const std::string_view entry = name->file.view().substr(destination.size());
+  name->entry = FolderPart(entry).empty() ? Str255(entry) : Str255();
+  name->capitals_only = name->file != name->short_file && platform::NamesIgnoreCase() &&
+                        ToLowerAscii(name->file) == ToLowerAscii(name->short_file);
+  return true;
+}
+
+void FinishNaming(const SublistName& name) {
+  const Str255& short_name = name.short_file;
   if (name.file != short_name) {
     // The display name may name the short-named file itself (".\cps1.lst",
     // or other capitals where names ignore letter case): the file system

@@ -63,29 +63,12 @@ std::string ListedName(std::string_view name) {
   return std::string(platform::NamesIgnoreCase() ? ToLowerAscii(Str255(name)).view() : name);
 }
 
-// Whether `file` is a name of the destination folder itself that was not
-// there when the batch listed the folder. (Where names ignore letter case
-// only ASCII letters are folded: a name that differs in another letter's
-// case counts as missing, and is written anew.)
-bool KnownMissing(const SublistSources& sources, const Str255& file) {
-  if (!sources.folder_listed) return false;
-  const std::string_view folder = sources.destiny_path.view();
-  const std::string_view name = file.view();
-  if (name.substr(0, folder.size()) != folder) return false;
-  const std::string_view last = name.substr(folder.size());
-  if (!FolderPart(last).empty()) return false;
-  return !sources.folder_names.contains(ListedName(last));
-}
-
-// The short name of `driver`'s sublist, whole, into `path`. False when it
-// would leave the destination folder; the fatal report when it does not fit.
-bool SublistPath(const Str255& destiny_path, const Str255& driver, Str255* path) {
-  const std::string file = std::string(driver.view()) + ".lst";
-  const Joined joined = JoinInFolder(destiny_path, file, path);
-  if (joined == Joined::kTooLong) {
-    FatalError({platform::IoStatus::kInvalidFilename}, std::string(destiny_path.view()) + file);
-  }
-  return joined == Joined::kInside;
+// Whether the sublist stands in the destination folder itself under a
+// name that was not there when the batch listed the folder. (Where names
+// ignore letter case only ASCII letters are folded: a name that differs in
+// another letter's case counts as missing, and is written anew.)
+bool KnownMissing(const SublistSources& sources, const SublistName& name) {
+  return sources.folder_listed && !name.entry.empty() && !sources.folder_names.contains(ListedName(name.entry.view()));
 }
 
 // Lists the destination folder for the rest of the batch, once. A folder
@@ -111,36 +94,28 @@ bool WriteSublistOf(SublistSources& sources, const Str255& driver, const DriverG
   // no file is made, moved or removed for it: a file of its name may be
   // the user's, or another driver's sublist under its display name.
   if (games == nullptr || games->game_lines.empty()) return false;
-  Str255 short_name;
-  // A driver whose sublist would leave the destination folder has no games.
-  if (!SublistPath(sources.destiny_path, driver, &short_name)) return false;
-  const SublistName& name = *made = NameOfSublist(sources.names, sources.destiny_path, driver, short_name);
-  if (!AsideNameFits(name.file)) FatalError({platform::IoStatus::kInvalidFilename}, name.file.view());
+  SublistName& name = *made;
+  if (!NameSublist(sources.names, sources.destiny_path, driver, &name)) return false;
   static std::string header;
   BuildHeader(header, driver, games, sources.listing->layout);
   // A sublist whose bytes stand already is left as it is, with its date.
   bool missing = false;
-  if (KnownMissing(sources, name.file) || !StandsAlready(name.file, header, games->game_lines, &missing)) {
+  if (KnownMissing(sources, name) || !StandsAlready(name.file, header, games->game_lines, &missing)) {
     if (missing && !sources.folder_listed && ++sources.found_missing == kMissingBeforeListing) {
       ListDestinationFolder(sources);
     }
-    // Where names ignore letter case, a display name that differs from the
-    // short name only in capitals is moved in under the short name and
-    // then given its capitals, as the file system keeps them.
-    const bool capitals_only = name.file != short_name && platform::NamesIgnoreCase() &&
-                               ToLowerAscii(name.file) == ToLowerAscii(short_name);
     LineFile& sublist = sources.file;
     CreateAside(sublist, name.file);
     WriteEndedLines(sublist, header);
     WriteEndedLines(sublist, games->game_lines);
-    MoveAsideIn(sublist, capitals_only ? short_name : name.file, ExistingFile::kReplace);
-    if (capitals_only) {
-      const platform::IoResult renamed = platform::Move(short_name, name.file, true);
+    MoveAsideIn(sublist, name.capitals_only ? name.short_file : name.file, ExistingFile::kReplace);
+    if (name.capitals_only) {
+      const platform::IoResult renamed = platform::Move(name.short_file, name.file, true);
       if (!renamed.ok()) FatalError(renamed, name.file.view());
     }
     // Written: a later sublist of the same name in this batch is looked for.
-    if (sources.folder_listed) sources.folder_names.insert(ListedName(name.file.view().substr(sources.destiny_path.size())));
+    if (sources.folder_listed && !name.entry.empty()) sources.folder_names.insert(ListedName(name.entry.view()));
   }
-  FinishNaming(name, short_name);
+  FinishNaming(name);
   return true;
 }

@@ -40,7 +40,7 @@ struct SublistSources {
 void StartBatch(SublistSources& sources);
 
 // Makes the sublist of `driver`, whose games were looked up already (null:
-// none), under its name (NameOfSublist), given in `*name`: written aside and
+// none), under its names (NameSublist), given in `*name`: written aside and
 // moved in whole, or left as it is when those bytes stand there already;
 // then an older short-named file goes (FinishNaming). True when a game
 // matched. No file is made, moved or removed for a driver without games,
