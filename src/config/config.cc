@@ -67,7 +67,7 @@ void ApplySettingsLine(RunConfig& config, const Str255& line) {
   if (SettingValue(line, "Mame Path", &value)) {
     config.MamePath = DirectoryValue(value);
   } else if (SettingValue(line, "Destiny Path", &value)) {
-    config.DestinyPath = DirectoryValue(value);
+    config.DestinationPath = DirectoryValue(value);
   } else if (SettingValue(line, "Mame Drivers List FileName", &value)) {
     config.DriversListFileName = value.empty() ? Str255(kDefaultDriversListFileName) : value;
   } else if (SettingValue(line, "Mame List Option", &value)) {

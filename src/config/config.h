@@ -12,7 +12,7 @@ inline constexpr std::string_view kDefaultDriversListFileName = "Mame Drivers Li
 
 struct RunConfig {
   Str255 MamePath;     // empty (the current directory) or ending in "\"
-  Str255 DestinyPath;  // empty (the current directory) or ending in "\"
+  Str255 DestinationPath;  // empty (the current directory) or ending in "\"
   Str255 DriversListFileName = kDefaultDriversListFileName;
   bool JobListByDefault = false;
   // The option MAME lists its drivers with. Optional, and not in the default

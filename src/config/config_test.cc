@@ -12,7 +12,7 @@ namespace {
 RunConfig Earlier(bool job = false) {
   RunConfig config;
   config.MamePath = "old\\";
-  config.DestinyPath = "dest\\";
+  config.DestinationPath = "dest\\";
   config.DriversListFileName = "old.txt";
   config.JobListByDefault = job;
   return config;
@@ -21,7 +21,7 @@ RunConfig Earlier(bool job = false) {
 struct PathCase {
   std::string line;
   std::string mame_path;
-  std::string destiny_path = "dest\\";
+  std::string destination = "dest\\";
   std::string list_name = "old.txt";
 };
 
@@ -62,7 +62,7 @@ TEST(ApplySettingsLine, PathsAndFileName) {
     RunConfig config = Earlier();
     ApplySettingsLine(config, Str255(c.line));
     EXPECT_EQ(config.MamePath.view(), c.mame_path);
-    EXPECT_EQ(config.DestinyPath.view(), c.destiny_path);
+    EXPECT_EQ(config.DestinationPath.view(), c.destination);
     EXPECT_EQ(config.DriversListFileName.view(), c.list_name);
     EXPECT_FALSE(config.JobListByDefault);
   }
@@ -118,7 +118,7 @@ TEST(ApplySettingsLine, TheLastLineForAKeyDecides) {
   RunConfig config = Earlier();
   ApplySettingsLine(config, "Destiny Path = first");
   ApplySettingsLine(config, "Destiny Path = second");
-  EXPECT_EQ(config.DestinyPath.view(), "second\\");
+  EXPECT_EQ(config.DestinationPath.view(), "second\\");
 }
 
 TEST(ApplySettingsLine, AFull255BytePathDoesNotGrow) {

@@ -19,7 +19,7 @@ struct Message {
 
 // The run and its settings.
 inline constexpr Message kMamePathNotFound{"Ruta del MAME no encontrada.", "MAME path not found."};
-inline constexpr Message kDestinyPathNotFound{"Ruta destino no encontrada.", "Destiny Path not found."};
+inline constexpr Message kDestinationNotFound{"Ruta destino no encontrada.", "Destiny Path not found."};
 inline constexpr Message kInvalidListOption{"Opción de listado del MAME no válida: %s",
                                             "Invalid MAME list option: %s"};
 inline constexpr Message kInterrupted{"Interrumpido por el usuario.", "Interrupted by the user."};

@@ -23,7 +23,7 @@ TEST(OwnText, OwnLettersAsTheirBytesOf850AndTheValueAsItStands) {
 TEST(OwnText, EveryLetterOfTheToolsTextsIsOneOfCodePage850) {
   std::vector<std::string_view> texts;
   for (const Message& message :
-       {kMamePathNotFound, kDestinyPathNotFound, kInvalidListOption, kInterrupted, kConfigFileCreated,
+       {kMamePathNotFound, kDestinationNotFound, kInvalidListOption, kInterrupted, kConfigFileCreated,
         kDataFileCreated, kMameNotFound, kListNotMade, kMameFailed, kDriversListMade, kCreatingSublist, kNoSuchDriver,
         kFinished, kAllSublistsMade, kJobListMade, kTemporaryNotDeleted, kPressAnyKey}) {
     texts.push_back(message.spanish);

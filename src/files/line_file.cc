@@ -164,7 +164,7 @@ Str255 ReadLine(LineFile& file) {
   return line;
 }
 
-std::string_view ReadLineView(LineFile& file, Str255& held) {
+std::string_view ReadLineView(LineFile& file, Str255& gathered) {
   CheckState(file, LineFile::State::kReading);
   if (file.position < file.filled) {
     const char* start = file.buffer.get() + file.position;
@@ -179,8 +179,8 @@ std::string_view ReadLineView(LineFile& file, Str255& held) {
       return std::string_view(start, LetterSafeCut(std::string_view(start, length), Str255::kCapacity));
     }
   }
-  held = ReadLine(file);
-  return held.view();
+  gathered = ReadLine(file);
+  return gathered.view();
 }
 
 bool AtEndOfFile(LineFile& file) {

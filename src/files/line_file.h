@@ -27,7 +27,7 @@ struct LineFile {
   // read only once filled.
   std::unique_ptr<char[]> buffer;
   std::size_t capacity = 0;
-  std::size_t position = 0;  // reading: next byte; writing: bytes held
+  std::size_t position = 0;  // reading: next byte; writing: bytes waiting to be written
   std::size_t filled = 0;    // reading: bytes in the buffer
   bool drained = false;      // reading: the file has no more bytes
 };
@@ -51,9 +51,9 @@ bool TryOpenUserFile(LineFile& file, const Str255& name);
 void AttachForWriting(LineFile& file, const Str255& name, platform::FileHandle handle);
 Str255 ReadLine(LineFile& file);
 // ReadLine without the copy where it can: the line is a view of the file's
-// buffer, or of `held` when it had to be gathered across refills. Either
+// buffer, or of `gathered` when it had to be gathered across refills. Either
 // lasts until the file is read again.
-std::string_view ReadLineView(LineFile& file, Str255& held);
+std::string_view ReadLineView(LineFile& file, Str255& gathered);
 bool AtEndOfFile(LineFile& file);
 void WriteLine(LineFile& file, const Str255& text);
 // Writes lines kept as they were read: every one ends in CR LF and holds at

@@ -41,8 +41,8 @@ class LineFileTest : public testing_support::ScratchDirTest {
       EXPECT_EQ(file.capacity, buffer_size);  // the given buffer is the one in use
     }
     std::vector<std::string> lines;
-    Str255 held;
-    while (!AtEndOfFile(file)) lines.emplace_back(in_place ? ReadLineView(file, held) : ReadLine(file).view());
+    Str255 gathered;
+    while (!AtEndOfFile(file)) lines.emplace_back(in_place ? ReadLineView(file, gathered) : ReadLine(file).view());
     CloseFile(file);
     return lines;
   }

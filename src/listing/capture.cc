@@ -92,18 +92,18 @@ bool BuildCaptureArguments(const Str255& mame_path, const Str255& mame_exe, cons
 
 namespace {
 
-// What MAME wrote on its error output while it was held: written out to the
+// What MAME wrote on its error output while it was kept: written out to the
 // tool's own error output, where it would have gone, and let go. Cosmetic:
 // a failure here only loses MAME's words.
-void ShowHeldOutput(platform::FileHandle held) {
-  if (platform::RewindHeldOutput(held).ok()) {
+void ShowKeptErrors(platform::FileHandle kept_errors) {
+  if (platform::RewindHeldOutput(kept_errors).ok()) {
     char buffer[4096];
     std::size_t got = 0;
-    while (platform::Read(held, buffer, sizeof buffer, &got).ok() && got != 0) {
+    while (platform::Read(kept_errors, buffer, sizeof buffer, &got).ok() && got != 0) {
       (void)platform::Write(platform::StandardError(), buffer, got);
     }
   }
-  (void)platform::Close(held);
+  (void)platform::Close(kept_errors);
 }
 
 // Has the interpreter run MAME with the option of `layout` into a fresh
@@ -151,12 +151,12 @@ bool CaptureDriverList(const RunConfig& config, ListOption option, const Str255&
   }
   *layout = option == ListOption::kCurrent ? ListingLayout::kCurrent : ListingLayout::kClassic;
   // A current MAME refuses "-listsourcefile" with a line on its error
-  // output: held while it is asked, and shown unless "-listsource" then
-  // gives the list. Where nothing can be held, it goes to the console.
-  platform::FileHandle held;
-  const bool holding = option == ListOption::kAutomatic && platform::CreateHeldOutput(&held).ok();
+  // output: kept while it is asked, and shown unless "-listsource" then
+  // gives the list. Where nothing can be kept, it goes to the console.
+  platform::FileHandle kept_errors;
+  const bool keeping_errors = option == ListOption::kAutomatic && platform::CreateHeldOutput(&kept_errors).ok();
   std::uint32_t status = 0;
-  bool listed = RunMame(config.MamePath, *mame_exe_name, *layout, interpreter, holding ? &held : nullptr,
+  bool listed = RunMame(config.MamePath, *mame_exe_name, *layout, interpreter, keeping_errors ? &kept_errors : nullptr,
                         temp_list_name, &status);
   bool refused_alone = false;  // the second try gave the list
   if (listed && status != 0 && option == ListOption::kAutomatic && IsEmptyFile(*temp_list_name)) {
@@ -167,11 +167,11 @@ bool CaptureDriverList(const RunConfig& config, ListOption option, const Str255&
     listed = RunMame(config.MamePath, *mame_exe_name, *layout, interpreter, nullptr, temp_list_name, &status);
     refused_alone = listed && status == 0;
   }
-  if (holding) {
+  if (keeping_errors) {
     if (!refused_alone && !platform::Interrupted()) {
-      ShowHeldOutput(held);
+      ShowKeptErrors(kept_errors);
     } else {
-      (void)platform::Close(held);
+      (void)platform::Close(kept_errors);
     }
   }
   if (!listed) return false;

@@ -104,7 +104,7 @@ void AddLine(IndexBuilder& builder, const ListingLine& line) {
 // The current layout's lines from the first one out of order on, kept as
 // read until the end shows whether they are devices or machines; `games`
 // counts those that give a game.
-struct HeldLines {
+struct PendingLines {
   std::string text;
   std::vector<std::size_t> ends;
   std::size_t games = 0;
@@ -117,7 +117,7 @@ void BuildListingIndex(LineFile& listing, ListingLayout layout, ListingIndex* in
   index->layout = layout;
   IndexBuilder builder{index, layout == ListingLayout::kClassic, !AtEndOfFile(listing)};
   bool first = true;
-  Str255 held;
+  Str255 gathered;
   // Current layout: the short name of the last line that gave a game, how
   // many lines gave one in that order, whether a line has come out of it,
   // and whether any lies under "devices/". Once one does, the lines out of
@@ -126,9 +126,9 @@ void BuildListingIndex(LineFile& listing, ListingLayout layout, ListingIndex* in
   std::size_t sorted_games = 0;
   bool out_of_order = false;
   bool devices = false;
-  HeldLines held_lines;
+  PendingLines pending;
   while (first || !AtEndOfFile(listing)) {
-    const std::string_view text = ReadLineView(listing, held);
+    const std::string_view text = ReadLineView(listing, gathered);
     first = false;
     if (builder.classic) {
       AddLine(builder, ParseClassicLine(text));
@@ -137,7 +137,7 @@ void BuildListingIndex(LineFile& listing, ListingLayout layout, ListingIndex* in
     const ListingLine line = ParseCurrentLine(text);
     if (line.device_folder && !devices) {
       devices = true;
-      held_lines = HeldLines{};
+      pending = PendingLines{};
     }
     if (!out_of_order && line.has_game) {
       if (line.game < std::string_view(last_game)) {
@@ -150,18 +150,18 @@ void BuildListingIndex(LineFile& listing, ListingLayout layout, ListingIndex* in
     if (!out_of_order) {
       AddLine(builder, line);
     } else if (!devices) {
-      held_lines.text.append(text);
-      held_lines.ends.push_back(held_lines.text.size());
-      if (line.has_game) ++held_lines.games;
+      pending.text.append(text);
+      pending.ends.push_back(pending.text.size());
+      if (line.has_game) ++pending.games;
     }
   }
   // A long sorted run, and no more lines after it than in it: MAME's
   // machines, then its devices, whose sources are bare file names.
-  if (sorted_games >= kLeastSortedMachines && sorted_games >= held_lines.games) return;
+  if (sorted_games >= kLeastSortedMachines && sorted_games >= pending.games) return;
   // Otherwise the lines kept aside are machines, in listing order.
   std::size_t start = 0;
-  for (const std::size_t end : held_lines.ends) {
-    AddLine(builder, ParseCurrentLine(std::string_view(held_lines.text).substr(start, end - start)));
+  for (const std::size_t end : pending.ends) {
+    AddLine(builder, ParseCurrentLine(std::string_view(pending.text).substr(start, end - start)));
     start = end;
   }
 }

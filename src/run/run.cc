@@ -78,10 +78,10 @@ RunMode ChooseMode(bool has_argument, const Str255& argument) {
 }
 
 // False when Ctrl+C stopped the job list before its end.
-bool WorkJobList(SublistSources& sources) {
+bool WorkJobList(SublistBatch& batch) {
   LineFile jobs;
   if (!OpenJobList(jobs)) return true;
-  const bool finished = MakeJobSublists(sources, jobs);
+  const bool finished = MakeJobSublists(batch, jobs);
   CloseFile(jobs);
   if (finished) {
     WriteMessage(kJobListMade);
@@ -89,8 +89,8 @@ bool WorkJobList(SublistSources& sources) {
   return finished;
 }
 
-void WorkSingleDriver(SublistSources& sources) {
-  Run.DriverFound = MakeSublist(sources, Run.DriverName);
+void WorkSingleDriver(SublistBatch& batch) {
+  Run.DriverFound = MakeSublist(batch, Run.DriverName);
   if (Run.DriverFound) WriteMessage(kFinished);
 }
 
@@ -120,10 +120,10 @@ int RunTool(bool has_argument, const Str255& argument) {
     WriteMessage(kMamePathNotFound);
     return kExitMissing;
   }
-  looked = platform::DirectoryExists(Run.Config.DestinyPath, &exists);
-  if (!looked.ok()) FatalError(looked, Run.Config.DestinyPath.view());
+  looked = platform::DirectoryExists(Run.Config.DestinationPath, &exists);
+  if (!looked.ok()) FatalError(looked, Run.Config.DestinationPath.view());
   if (!exists) {
-    WriteMessage(kDestinyPathNotFound);
+    WriteMessage(kDestinationNotFound);
     return kExitMissing;
   }
 
@@ -148,9 +148,9 @@ int RunTool(bool has_argument, const Str255& argument) {
     return kExitMissing;
   }
   Print("");
-  SublistSources& sources = Run.Sources;
-  sources.destiny_path = Run.Config.DestinyPath;
-  sources.listing = &listing;
+  SublistBatch& batch = Run.Batch;
+  batch.destination = Run.Config.DestinationPath;
+  batch.listing = &listing;
 
   Run.Mode = ChooseMode(has_argument, argument);
   switch (Run.Mode) {
@@ -159,17 +159,17 @@ int RunTool(bool has_argument, const Str255& argument) {
       WriteMessage(kDriversListMade, Run.Config.DriversListFileName.view());
       break;
     case RunMode::AllDrivers:
-      if (!MakeAllSublists(sources)) return EndInterrupted();
+      if (!MakeAllSublists(batch)) return EndInterrupted();
       WriteMessage(kAllSublistsMade);
       break;
     case RunMode::JobList:
-      if (!WorkJobList(sources)) return EndInterrupted();
+      if (!WorkJobList(batch)) return EndInterrupted();
       break;
     case RunMode::SingleDriver: {
       // The argument names its driver as a job line does.
       const std::string_view typed = WithoutEndBlanks(argument.view());
       Run.DriverName = ToLowerAscii(Str255(layout == ListingLayout::kClassic ? ClassicDriverName(typed) : typed));
-      WorkSingleDriver(sources);
+      WorkSingleDriver(batch);
       break;
     }
   }

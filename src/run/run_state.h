@@ -18,11 +18,11 @@ struct RunState {
   Str255 DriverName;    // single-driver runs: lower case; classic: at most 8 bytes
   bool DriverFound = false;
   RunMode Mode = RunMode::SingleDriver;
-  // MAME's listing, read once, and what the sublists are made from. Held
+  // MAME's listing, read once, and the batch of sublists made from it. Kept
   // here and not on the run's stack: the process ends with them, where
   // freeing their thousands of small pieces one by one would only delay it.
   ListingIndex Listing;
-  SublistSources Sources;
+  SublistBatch Batch;
 };
 
 extern RunState Run;

@@ -23,43 +23,43 @@ void ReportMissingDriver(const Str255& driver) {
   WriteMessage(kNoSuchDriver, shown.view(), {.empty_before = false});
 }
 
-bool MakeSublistOf(SublistSources& sources, const Str255& driver, const DriverGames* games) {
+bool MakeSublistOf(SublistBatch& batch, const Str255& driver, const DriverGames* games) {
   SublistName name;
-  if (!WriteSublistOf(sources, driver, games, &name)) return false;
+  if (!WriteSublistOf(batch, driver, games, &name)) return false;
   ReportSublist(name);
   return true;
 }
 
 }  // namespace
 
-bool MakeSublist(SublistSources& sources, const Str255& driver) {
-  if (MakeSublistOf(sources, driver, FindDriverGames(*sources.listing, driver))) return true;
+bool MakeSublist(SublistBatch& batch, const Str255& driver) {
+  if (MakeSublistOf(batch, driver, FindDriverGames(*batch.listing, driver))) return true;
   ReportMissingDriver(driver);
   return false;
 }
 
-bool MakeAllSublists(SublistSources& sources) {
+bool MakeAllSublists(SublistBatch& batch) {
   // Every driver's games are looked up first, in one go: between the making
   // of two sublists the index has left the processor's caches.
-  const std::vector<std::string>& drivers = sources.listing->drivers;
+  const std::vector<std::string>& drivers = batch.listing->drivers;
   std::vector<const DriverGames*> games;
   games.reserve(drivers.size());
-  for (const std::string& driver : drivers) games.push_back(FindDriverGames(*sources.listing, Str255(driver)));
-  StartBatch(sources);
+  for (const std::string& driver : drivers) games.push_back(FindDriverGames(*batch.listing, Str255(driver)));
+  StartBatch(batch);
   for (std::size_t i = 0; i < drivers.size(); ++i) {
     if (platform::Interrupted()) return false;
-    MakeSublistOf(sources, Str255(drivers[i]), games[i]);
+    MakeSublistOf(batch, Str255(drivers[i]), games[i]);
   }
   return true;
 }
 
-bool MakeJobSublists(SublistSources& sources, LineFile& jobs) {
-  const bool classic = sources.listing->layout == ListingLayout::kClassic;
-  StartBatch(sources);
+bool MakeJobSublists(SublistBatch& batch, LineFile& jobs) {
+  const bool classic = batch.listing->layout == ListingLayout::kClassic;
+  StartBatch(batch);
   Str255 entry;
   while (NextJobEntry(jobs, classic, &entry)) {
     if (platform::Interrupted()) return false;
-    MakeSublist(sources, entry);
+    MakeSublist(batch, entry);
   }
   return true;
 }

@@ -67,44 +67,44 @@ std::string ListedName(std::string_view name) {
 // name that was not there when the batch listed the folder. (Where names
 // ignore letter case only ASCII letters are folded: a name that differs in
 // another letter's case counts as missing, and is written anew.)
-bool KnownMissing(const SublistSources& sources, const SublistName& name) {
-  return sources.folder_listed && !name.entry.empty() && !sources.folder_names.contains(ListedName(name.entry.view()));
+bool KnownMissing(const SublistBatch& batch, const SublistName& name) {
+  return batch.folder_listed && !name.entry.empty() && !batch.folder_names.contains(ListedName(name.entry.view()));
 }
 
 // Lists the destination folder for the rest of the batch, once. A folder
 // that cannot be listed stays unlisted: every sublist is then looked for as
 // it comes.
-void ListDestinationFolder(SublistSources& sources) {
+void ListDestinationFolder(SublistBatch& batch) {
   std::vector<Str255> names;
-  sources.folder_listed = platform::ListFolder(sources.destiny_path, &names).ok();
-  if (!sources.folder_listed) return;
-  for (const Str255& name : names) sources.folder_names.insert(ListedName(name.view()));
+  batch.folder_listed = platform::ListFolder(batch.destination, &names).ok();
+  if (!batch.folder_listed) return;
+  for (const Str255& name : names) batch.folder_names.insert(ListedName(name.view()));
 }
 
 }  // namespace
 
-void StartBatch(SublistSources& sources) {
-  sources.found_missing = 0;
-  sources.folder_listed = false;
-  sources.folder_names.clear();
+void StartBatch(SublistBatch& batch) {
+  batch.found_missing = 0;
+  batch.folder_listed = false;
+  batch.folder_names.clear();
 }
 
-bool WriteSublistOf(SublistSources& sources, const Str255& driver, const DriverGames* games, SublistName* made) {
+bool WriteSublistOf(SublistBatch& batch, const Str255& driver, const DriverGames* games, SublistName* made) {
   // A driver that MAME's listing does not give has no sublist to make, and
   // no file is made, moved or removed for it: a file of its name may be
   // the user's, or another driver's sublist under its display name.
   if (games == nullptr || games->game_lines.empty()) return false;
   SublistName& name = *made;
-  if (!NameSublist(sources.names, sources.destiny_path, driver, &name)) return false;
+  if (!NameSublist(batch.names, batch.destination, driver, &name)) return false;
   static std::string header;
-  BuildHeader(header, driver, games, sources.listing->layout);
+  BuildHeader(header, driver, games, batch.listing->layout);
   // A sublist whose bytes stand already is left as it is, with its date.
   bool missing = false;
-  if (KnownMissing(sources, name) || !StandsAlready(name.file, header, games->game_lines, &missing)) {
-    if (missing && !sources.folder_listed && ++sources.found_missing == kMissingBeforeListing) {
-      ListDestinationFolder(sources);
+  if (KnownMissing(batch, name) || !StandsAlready(name.file, header, games->game_lines, &missing)) {
+    if (missing && !batch.folder_listed && ++batch.found_missing == kMissingBeforeListing) {
+      ListDestinationFolder(batch);
     }
-    LineFile& sublist = sources.file;
+    LineFile& sublist = batch.file;
     CreateAside(sublist, name.file);
     WriteEndedLines(sublist, header);
     WriteEndedLines(sublist, games->game_lines);
@@ -114,7 +114,7 @@ bool WriteSublistOf(SublistSources& sources, const Str255& driver, const DriverG
       if (!renamed.ok()) FatalError(renamed, name.file.view());
     }
     // Written: a later sublist of the same name in this batch is looked for.
-    if (sources.folder_listed && !name.entry.empty()) sources.folder_names.insert(ListedName(name.entry.view()));
+    if (batch.folder_listed && !name.entry.empty()) batch.folder_names.insert(ListedName(name.entry.view()));
   }
   FinishNaming(name);
   return true;

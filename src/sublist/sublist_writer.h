@@ -18,9 +18,11 @@
 // second line of every sublist. VELKORAN_VERSION is the build's version.
 inline constexpr std::string_view kTitleLine = "Velkoran - RomCenter sublists for MAME v" VELKORAN_VERSION;
 
-// What the sublists of a run are made from.
-struct SublistSources {
-  Str255 destiny_path;  // empty or ending in "\"
+// A batch of sublists: the one, every or the job list's sublists of a run,
+// what they are made from and what the batch has learned of the
+// destination folder.
+struct SublistBatch {
+  Str255 destination;  // empty or ending in "\"
   const ListingIndex* listing = nullptr;
   NamesDatabase names;
   LineFile file;  // every sublist in turn, with one buffer for them all
@@ -37,7 +39,7 @@ struct SublistSources {
 
 // Starts a batch of sublists: what an earlier batch found in the
 // destination folder is forgotten.
-void StartBatch(SublistSources& sources);
+void StartBatch(SublistBatch& batch);
 
 // Makes the sublist of `driver`, whose games were looked up already (null:
 // none), under its names (NameSublist), given in `*name`: written aside and
@@ -47,6 +49,6 @@ void StartBatch(SublistSources& sources);
 // nor for one whose sublist name would leave the destination folder, which
 // matches nothing. A name that does not fit whole, or a file that
 // cannot be replaced or removed, ends the run with the fatal report.
-bool WriteSublistOf(SublistSources& sources, const Str255& driver, const DriverGames* games, SublistName* name);
+bool WriteSublistOf(SublistBatch& batch, const Str255& driver, const DriverGames* games, SublistName* name);
 
 #endif  // VELKORAN_SUBLIST_SUBLIST_WRITER_H_

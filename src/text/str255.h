@@ -43,7 +43,7 @@ class BoundedText {
   constexpr char back() const { return bytes_[length_ - 1]; }
 
   // Appends what still fits; the rest is dropped, from the first letter
-  // that does not fit whole (which may have begun in the text held).
+  // that does not fit whole (which may have begun in the text stored).
   constexpr BoundedText& Append(std::string_view text) {
     std::size_t take = text.size();
     if (take > N - length_) {
@@ -84,15 +84,15 @@ class BoundedText {
   }
 
  private:
-  // Where the joined text of what is held and `text` is cut at N bytes: the
+  // Where the joined text of what is stored and `text` is cut at N bytes: the
   // letters around the limit, at most 3 bytes either side, decide it.
   constexpr std::size_t CutOfJoined(std::string_view text) const {
     const std::size_t start = N < 3 ? 0 : N - 3;
-    const std::size_t held = std::min(length_, N);  // as view() does
+    const std::size_t stored = std::min(length_, N);  // as view() does
     char window[6] = {};
     std::size_t size = 0;
-    for (std::size_t i = start; i < N + 3 && i < held + text.size(); ++i) {
-      window[size++] = i < held ? bytes_[i] : text[i - held];
+    for (std::size_t i = start; i < N + 3 && i < stored + text.size(); ++i) {
+      window[size++] = i < stored ? bytes_[i] : text[i - stored];
     }
     return start + LetterSafeCut(std::string_view(window, size), N - start);
   }

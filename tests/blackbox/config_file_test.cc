@@ -15,7 +15,7 @@ TEST(ConfigFile, SettingsEndToEnd) {
   const std::string made = Lines({""}) + CreatingSublistLines("Capcom CPS-1.lst") + FinishedLines();
   const std::string job_run = Lines({""}) + CreatingSublistLines("Capcom CPS-1.lst") + JobClosingLines();
   const std::string usage = UsageLines();
-  const std::string no_destiny = DestinyPathMissingLines();
+  const std::string no_destination = DestinationMissingLines();
   struct Case {
     const char* what;
     std::string config;
@@ -42,7 +42,7 @@ TEST(ConfigFile, SettingsEndToEnd) {
        {"cps1"}, made, "dest"},
       {"the last of two lines decides, the other way round",
        Lines({"[config]", "Mame Path = ..\\mame\\", "Destiny Path = ..\\dest\\", "Destiny Path = ..\\nowhere\\"}),
-       {"cps1"}, no_destiny, ""},
+       {"cps1"}, no_destination, ""},
       {"job list by default: Yes", Lines({"[config]", "Mame Path = ..\\mame", "Destiny Path = ..\\dest",
                                           "Job list by default = Yes"}),
        {}, job_run, "dest"},
@@ -71,7 +71,7 @@ TEST(ConfigFile, SettingsEndToEnd) {
     s.InstallMame(ListingLine("sf2", "cps1"), "work");
     const Result r = s.Run(c.arguments);
     EXPECT_EQ(r.out, Header() + c.out);
-    EXPECT_EQ(r.status, c.out == no_destiny ? 1 : 0);
+    EXPECT_EQ(r.status, c.out == no_destination ? 1 : 0);
     EXPECT_EQ(s.Read("work/velkoran.cfg"), c.config);  // never rewritten
     EXPECT_EQ(s.Exists("dest/Capcom CPS-1.lst"), c.sublist_folder == "dest");
     EXPECT_EQ(s.Exists("work/Capcom CPS-1.lst"), c.sublist_folder == "work");

@@ -351,7 +351,7 @@ TEST(CurrentMame, AnInvalidOptionIsTestedAfterTheFoldersAndBeforeMameIsLookedFor
   struct Case {
     const char* what;
     std::string mame_path;
-    std::string destiny_path;
+    std::string destination;
     std::vector<std::string> arguments;
     std::string config_after;
     std::string out;  // after the header
@@ -359,7 +359,7 @@ TEST(CurrentMame, AnInvalidOptionIsTestedAfterTheFoldersAndBeforeMameIsLookedFor
   };
   const Case cases[] = {
       {"no MAME folder", "..\\nowhere\\", "..\\dest\\", {"cps1"}, "", MamePathMissingLines(), 1},
-      {"no destination folder", "..\\mame\\", "..\\nowhere\\", {"cps1"}, "", DestinyPathMissingLines(), 1},
+      {"no destination folder", "..\\mame\\", "..\\nowhere\\", {"cps1"}, "", DestinationMissingLines(), 1},
       {"no MAME in its folder", "..\\dest\\", "..\\dest\\", {"cps1"}, "", InvalidOptionLines("-list"), 1},
       // Without an argument and without the job list by default, the usage
       // text comes first.
@@ -371,7 +371,7 @@ TEST(CurrentMame, AnInvalidOptionIsTestedAfterTheFoldersAndBeforeMameIsLookedFor
     SCOPED_TRACE(c.what);
     Scratch s;
     s.Prepare(SourceLine("sf2", "capcom/cps1.cpp"));
-    s.WriteConfig(c.mame_path, c.destiny_path, OptionLine("-list") + c.config_after);
+    s.WriteConfig(c.mame_path, c.destination, OptionLine("-list") + c.config_after);
     const Result r = s.Run(c.arguments);
     EXPECT_EQ(r.out, Header() + c.out);
     EXPECT_EQ(r.status, c.status);

@@ -213,7 +213,7 @@ std::optional<std::string> WrongFileNamed(const std::string& out, const std::str
 // The messages of a run that ends with status 1: something missing, or a
 // MAME whose status could not be learned (which counts as failed).
 bool EndsAsMissing(const std::string& out) {
-  for (const std::string& lines : {MamePathMissingLines(), DestinyPathMissingLines(), MameMissingLines(),
+  for (const std::string& lines : {MamePathMissingLines(), DestinationMissingLines(), MameMissingLines(),
                                    NoInternalListLines(), MameFailedLines("4294967295")}) {
     if (out.find(lines) != std::string::npos) return true;
   }

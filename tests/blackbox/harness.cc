@@ -307,7 +307,7 @@ std::string MissingDriverLines(const std::string& shown) {
 
 std::string MamePathMissingLines() { return Lines({"", "Ruta del MAME no encontrada.", "MAME path not found.", ""}); }
 
-std::string DestinyPathMissingLines() {
+std::string DestinationMissingLines() {
   return Lines({"", "Ruta destino no encontrada.", "Destiny Path not found.", ""});
 }
 
@@ -450,10 +450,10 @@ void Scratch::SetMameAnswer(MameAnswer answer, int status, const std::string& fo
   Write(folder + "/answer.txt", line + "\n");
 }
 
-void Scratch::WriteConfig(const std::string& mame_path, const std::string& destiny_path,
+void Scratch::WriteConfig(const std::string& mame_path, const std::string& destination,
                           const std::string& extra_lines) const {
   Write("work/velkoran.cfg",
-        Lines({"[config]", "Mame Path = " + mame_path, "Destiny Path = " + destiny_path}) + extra_lines);
+        Lines({"[config]", "Mame Path = " + mame_path, "Destiny Path = " + destination}) + extra_lines);
 }
 
 void Scratch::WriteDefaultDataFiles() const {

@@ -79,7 +79,7 @@ std::string DriversListClosingLines(const std::string& list_name);
 std::string MissingDriverLines(const std::string& shown);
 // The messages of runs that end with status 1.
 std::string MamePathMissingLines();
-std::string DestinyPathMissingLines();
+std::string DestinationMissingLines();
 std::string MameMissingLines();
 std::string NoInternalListLines();
 // The lines for a listing that names no driver.
@@ -160,7 +160,7 @@ class Scratch {
   // call it lists for every listing option and ends with status 0.
   void SetMameAnswer(MameAnswer answer, int status = 0, const std::string& folder = "mame") const;
   // Writes work/velkoran.cfg naming those values after "[config]".
-  void WriteConfig(const std::string& mame_path = "..\\mame\\", const std::string& destiny_path = "..\\dest\\",
+  void WriteConfig(const std::string& mame_path = "..\\mame\\", const std::string& destination = "..\\dest\\",
                    const std::string& extra_lines = "") const;
   // Writes the default names database and job list into work.
   void WriteDefaultDataFiles() const;

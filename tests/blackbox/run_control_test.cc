@@ -58,7 +58,7 @@ TEST(RunControl, MissingThingsEndWithStatusOne) {
   struct Case {
     const char* what;
     std::string mame_path;
-    std::string destiny_path;
+    std::string destination;
     bool install_mame;
     Comspec comspec;
     std::string out;
@@ -66,14 +66,14 @@ TEST(RunControl, MissingThingsEndWithStatusOne) {
   const Case cases[] = {
       {"MAME folder missing", "..\\nomame\\", "..\\dest\\", true, Comspec::kLower, MamePathMissingLines()},
       {"both folders missing", "..\\nomame\\", "..\\nodest\\", true, Comspec::kLower, MamePathMissingLines()},
-      {"destination missing", "..\\mame\\", "..\\nodest\\", true, Comspec::kLower, DestinyPathMissingLines()},
+      {"destination missing", "..\\mame\\", "..\\nodest\\", true, Comspec::kLower, DestinationMissingLines()},
       {"no mame*.exe", "..\\mame\\", "..\\dest\\", false, Comspec::kLower, MameMissingLines()},
       {"no comspec", "..\\mame\\", "..\\dest\\", true, Comspec::kNone, NoInternalListLines()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Scratch s;
-    s.WriteConfig(c.mame_path, c.destiny_path);
+    s.WriteConfig(c.mame_path, c.destination);
     s.WriteDefaultDataFiles();
     if (c.install_mame) {
       s.InstallMame(ListingLine("sf2", "cps1"));

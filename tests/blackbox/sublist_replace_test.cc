@@ -85,11 +85,11 @@ TEST(SublistReplace, ANameThatDoesNotFitEndsTheRun) {
   std::string folder;
   for (int i = 0; i < 73; ++i) folder += "\xE3\x82\xAB";  // カ, 3 bytes each
   folder += "ab";
-  const std::string destiny = "..\\dest\\" + folder + "\\";
-  ASSERT_EQ(destiny.size(), 230u);  // room for the short name and the file aside, not the display name
+  const std::string destination = "..\\dest\\" + folder + "\\";
+  ASSERT_EQ(destination.size(), 230u);  // room for the short name and the file aside, not the display name
   Scratch s;
   s.Prepare(ListingLine("shinobi", "system16") + ListingLine("aurail", "segas16b"));
-  s.WriteConfig("..\\mame\\", destiny);
+  s.WriteConfig("..\\mame\\", destination);
   s.Write(kNames, Lines({"system16.lst  Sega System 16A with a long name.lst",
                          "segas16b.lst  Sega System 16B with a long name.lst"}));
   s.MakeDir("dest/" + folder);

@@ -15,20 +15,20 @@ namespace {
 
 struct ModelConfig {
   std::string mame_path;
-  std::string destiny_path;
+  std::string destination;
   std::string drivers_list_file_name = "Mame Drivers List.txt";
   bool job_list_by_default = false;
   std::string mame_list_option;
 };
 
 bool Same(const RunConfig& config, const ModelConfig& model) {
-  return config.MamePath.view() == model.mame_path && config.DestinyPath.view() == model.destiny_path &&
+  return config.MamePath.view() == model.mame_path && config.DestinationPath.view() == model.destination &&
          config.DriversListFileName.view() == model.drivers_list_file_name &&
          config.JobListByDefault == model.job_list_by_default && config.MameListOption.view() == model.mame_list_option;
 }
 
 bool Same(const RunConfig& a, const RunConfig& b) {
-  return a.MamePath == b.MamePath && a.DestinyPath == b.DestinyPath && a.DriversListFileName == b.DriversListFileName &&
+  return a.MamePath == b.MamePath && a.DestinationPath == b.DestinationPath && a.DriversListFileName == b.DriversListFileName &&
          a.JobListByDefault == b.JobListByDefault && a.MameListOption == b.MameListOption;
 }
 
@@ -75,7 +75,7 @@ void ModelApply(ModelConfig& config, std::string_view line) {
   if (*key == kKeys[0]) {
     config.mame_path = Directory(value);
   } else if (*key == kKeys[1]) {
-    config.destiny_path = Directory(value);
+    config.destination = Directory(value);
   } else if (*key == kKeys[2]) {
     config.drivers_list_file_name = value.empty() ? "Mame Drivers List.txt" : value;
   } else if (*key == kKeys[3]) {
@@ -90,7 +90,7 @@ void ModelApply(ModelConfig& config, std::string_view line) {
 }
 
 void CheckInvariants(const RunConfig& config) {
-  for (const Str255* path : {&config.MamePath, &config.DestinyPath}) {
+  for (const Str255* path : {&config.MamePath, &config.DestinationPath}) {
     FUZZ_CHECK(path->size() <= fuzz::kLineLimit);
     FUZZ_CHECK(path->empty() || (path->back() == '\\' && *path != "\\"));
   }
