@@ -27,11 +27,13 @@ Str255 AsideName() {
 void CreateAside(LineFile& file, const Str255& final_name) {
   if (!AsideNameFits(final_name)) FatalError({platform::IoStatus::kInvalidFilename}, final_name.view());
   const std::string_view folder = FolderPart(final_name.view());
-  // The last name aside is tried first: that file has been moved away, and
-  // a name the folder has just seen is found faster.
-  static Str255 last_name;
+  // The name aside that `file` had last is tried first: that file has been
+  // moved away, and a name the folder has just seen is found faster.
+  const std::string_view last_part = LastPart(file.name.view());
+  Str255 last_name = last_part.size() == kAsideNameSize && last_part.starts_with(kAsidePrefix) ? Str255(last_part)
+                                                                                                 : Str255();
   platform::FileHandle handle;
-  const Str255 name = CreateRunTemporary(folder, [](int attempt) {
+  const Str255 name = CreateRunTemporary(folder, [&last_name](int attempt) {
     if (attempt > 0 || last_name.empty()) last_name = AsideName();
     return last_name;
   }, &handle, final_name.view());

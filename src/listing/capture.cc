@@ -141,10 +141,11 @@ bool RunMame(const Str255& mame_path, const Str255& mame_exe, ListingLayout layo
 }  // namespace
 
 bool CaptureDriverList(const RunConfig& config, ListOption option, const Str255& interpreter,
-                       Str255* mame_exe_name, Str255* temp_list_name, ListingLayout* layout) {
+                       Str255* temp_list_name, ListingLayout* layout) {
   bool found = false;
-  const platform::IoResult looked = FindMameExecutable(config.MamePath, mame_exe_name, &found);
-  if (!looked.ok()) FatalError(looked, (config.MamePath + *mame_exe_name).view());
+  Str255 mame_exe_name;  // the entry found for "mame*.exe"
+  const platform::IoResult looked = FindMameExecutable(config.MamePath, &mame_exe_name, &found);
+  if (!looked.ok()) FatalError(looked, (config.MamePath + mame_exe_name).view());
   if (!found) {
     WriteMessage(kMameNotFound);
     return false;
@@ -156,7 +157,7 @@ bool CaptureDriverList(const RunConfig& config, ListOption option, const Str255&
   platform::FileHandle kept_errors;
   const bool keeping_errors = option == ListOption::kAutomatic && platform::CreateHeldOutput(&kept_errors).ok();
   std::uint32_t status = 0;
-  bool listed = RunMame(config.MamePath, *mame_exe_name, *layout, interpreter, keeping_errors ? &kept_errors : nullptr,
+  bool listed = RunMame(config.MamePath, mame_exe_name, *layout, interpreter, keeping_errors ? &kept_errors : nullptr,
                         temp_list_name, &status);
   bool refused_alone = false;  // the second try gave the list
   if (listed && status != 0 && option == ListOption::kAutomatic && IsEmptyFile(*temp_list_name)) {
@@ -164,7 +165,7 @@ bool CaptureDriverList(const RunConfig& config, ListOption option, const Str255&
     // "-listsource" instead.
     DiscardRunTemporary(*temp_list_name);
     *layout = ListingLayout::kCurrent;
-    listed = RunMame(config.MamePath, *mame_exe_name, *layout, interpreter, nullptr, temp_list_name, &status);
+    listed = RunMame(config.MamePath, mame_exe_name, *layout, interpreter, nullptr, temp_list_name, &status);
     refused_alone = listed && status == 0;
   }
   if (keeping_errors) {

@@ -15,8 +15,8 @@
 enum class ListOption { kAutomatic, kClassic, kCurrent };
 
 // Finds "mame*.exe" in the MAME path and has the command interpreter run it
-// into a fresh temporary file; gives the names of both and the layout that
-// the file holds. With `kAutomatic`, a MAME that ends with a status other
+// into a fresh temporary file; gives that file's name and the layout that
+// it holds. With `kAutomatic`, a MAME that ends with a status other
 // than 0 and lists nothing for "-listsourcefile" is run once more with
 // "-listsource". False, with the reason printed, when MAME or the file is
 // missing afterwards, or when MAME ended with a status other than 0; the
@@ -24,7 +24,7 @@ enum class ListOption { kAutomatic, kClassic, kCurrent };
 // before MAME is started and once it has ended), MAME is not started
 // (again), the file is deleted and the answer is false with nothing printed.
 bool CaptureDriverList(const RunConfig& config, ListOption option, const Str255& interpreter,
-                       Str255* mame_exe_name, Str255* temp_list_name, ListingLayout* layout);
+                       Str255* temp_list_name, ListingLayout* layout);
 
 // The option that the setting "Mame List Option" asks for, letter case
 // ignored: automatic for "", classic for "-listsourcefile", current for

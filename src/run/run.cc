@@ -23,7 +23,6 @@ RunState Run;
 
 namespace {
 
-
 void Print(std::string_view line) { WriteOwnLine(line); }
 
 void PrintHeader() {
@@ -68,6 +67,8 @@ Str255 FindComspec() {
   return Str255();
 }
 
+enum class RunMode { SingleDriver, ListDrivers, AllDrivers, JobList };
+
 RunMode ChooseMode(bool has_argument, const Str255& argument) {
   if (!has_argument) return RunMode::JobList;
   const Str255 option = ToLowerAscii(argument);
@@ -89,9 +90,8 @@ bool WorkJobList(SublistBatch& batch) {
   return finished;
 }
 
-void WorkSingleDriver(SublistBatch& batch) {
-  Run.DriverFound = MakeSublist(batch, Run.DriverName);
-  if (Run.DriverFound) WriteMessage(kFinished);
+void WorkSingleDriver(SublistBatch& batch, const Str255& driver) {
+  if (MakeSublist(batch, driver)) WriteMessage(kFinished);
 }
 
 }  // namespace
@@ -99,14 +99,15 @@ void WorkSingleDriver(SublistBatch& batch) {
 int RunTool(bool has_argument, const Str255& argument) {
   Run = RunState{};
   if (has_argument && AnswerHelpOrVersion(argument)) return kExitDone;
-  Run.CommandInterpreter = FindComspec();
+  const Str255 interpreter = FindComspec();
 
   PrintHeader();
 
-  LoadConfig(Run.Config);
+  RunConfig config;
+  LoadConfig(config);
   EnsureDataFiles();
 
-  if (!has_argument && !Run.Config.JobListByDefault) {
+  if (!has_argument && !config.JobListByDefault) {
     PrintUsage();
     return kExitDone;
   }
@@ -114,33 +115,33 @@ int RunTool(bool has_argument, const Str255& argument) {
   // A folder that could not be looked at (an I/O error, access refused) is
   // no missing one.
   bool exists = false;
-  platform::IoResult looked = platform::DirectoryExists(Run.Config.MamePath, &exists);
-  if (!looked.ok()) FatalError(looked, Run.Config.MamePath.view());
+  platform::IoResult looked = platform::DirectoryExists(config.MamePath, &exists);
+  if (!looked.ok()) FatalError(looked, config.MamePath.view());
   if (!exists) {
     WriteMessage(kMamePathNotFound);
     return kExitMissing;
   }
-  looked = platform::DirectoryExists(Run.Config.DestinationPath, &exists);
-  if (!looked.ok()) FatalError(looked, Run.Config.DestinationPath.view());
+  looked = platform::DirectoryExists(config.DestinationPath, &exists);
+  if (!looked.ok()) FatalError(looked, config.DestinationPath.view());
   if (!exists) {
     WriteMessage(kDestinationNotFound);
     return kExitMissing;
   }
 
   ListOption option;
-  if (!ListOptionOfSetting(Run.Config.MameListOption, &option)) {
-    WriteMessage(kInvalidListOption, Run.Config.MameListOption.view());
+  if (!ListOptionOfSetting(config.MameListOption, &option)) {
+    WriteMessage(kInvalidListOption, config.MameListOption.view());
     return kExitMissing;
   }
   ListingLayout layout;
-  if (!CaptureDriverList(Run.Config, option, Run.CommandInterpreter, &Run.MameExeName, &Run.TempListName,
-                         &layout)) {
+  Str255 listing_name;  // the internal driver list, in the current folder
+  if (!CaptureDriverList(config, option, interpreter, &listing_name, &layout)) {
     return platform::Interrupted() ? EndInterrupted() : kExitMissing;
   }
 
   // MAME's listing is read once, whatever the mode asks of it.
   ListingIndex& listing = Run.Listing;
-  ReadListingIndex(Run.TempListName, layout, &listing);
+  ReadListingIndex(listing_name, layout, &listing);
   // Every MAME lists machines: a listing that names no driver is no listing,
   // and no sublist, drivers list or other file is touched for it.
   if (listing.drivers.empty()) {
@@ -149,14 +150,13 @@ int RunTool(bool has_argument, const Str255& argument) {
   }
   Print("");
   SublistBatch& batch = Run.Batch;
-  batch.destination = Run.Config.DestinationPath;
+  batch.destination = config.DestinationPath;
   batch.listing = &listing;
 
-  Run.Mode = ChooseMode(has_argument, argument);
-  switch (Run.Mode) {
+  switch (ChooseMode(has_argument, argument)) {
     case RunMode::ListDrivers:
-      WriteDriversListFile(listing, Run.Config.DriversListFileName);
-      WriteMessage(kDriversListMade, Run.Config.DriversListFileName.view());
+      WriteDriversListFile(listing, config.DriversListFileName);
+      WriteMessage(kDriversListMade, config.DriversListFileName.view());
       break;
     case RunMode::AllDrivers:
       if (!MakeAllSublists(batch)) return EndInterrupted();
@@ -168,8 +168,9 @@ int RunTool(bool has_argument, const Str255& argument) {
     case RunMode::SingleDriver: {
       // The argument names its driver as a job line does.
       const std::string_view typed = WithoutEndBlanks(argument.view());
-      Run.DriverName = ToLowerAscii(Str255(layout == ListingLayout::kClassic ? ClassicDriverName(typed) : typed));
-      WorkSingleDriver(batch);
+      // Lower case; in the classic layout, at most 8 bytes.
+      const Str255 driver = ToLowerAscii(Str255(layout == ListingLayout::kClassic ? ClassicDriverName(typed) : typed));
+      WorkSingleDriver(batch, driver);
       break;
     }
   }

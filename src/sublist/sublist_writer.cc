@@ -48,14 +48,14 @@ constexpr int kMissingBeforeListing = 16;
 // Whether the file `name` holds exactly `header` and then `games`, under
 // that very spelling; `*missing` says whether nothing of that name was
 // there. Anything that keeps it from being read counts as a difference: the
-// sublist is then written anew.
-bool StandsAlready(const Str255& name, std::string_view header, std::string_view games, bool* missing) {
-  static std::string old;
+// sublist is then written anew. `older` receives the file's bytes.
+bool StandsAlready(const Str255& name, std::string_view header, std::string_view games, std::string& older,
+                   bool* missing) {
   bool whole = false;
-  const platform::IoResult read = platform::ReadFileOfSize(name, header.size() + games.size(), &old, &whole);
+  const platform::IoResult read = platform::ReadFileOfSize(name, header.size() + games.size(), &older, &whole);
   *missing = read.missing;
-  return read.ok() && whole && std::string_view(old).substr(0, header.size()) == header &&
-         std::string_view(old).substr(header.size()) == games;
+  return read.ok() && whole && std::string_view(older).substr(0, header.size()) == header &&
+         std::string_view(older).substr(header.size()) == games;
 }
 
 // The name as the folder's list holds it.
@@ -96,11 +96,11 @@ bool WriteSublistOf(SublistBatch& batch, const Str255& driver, const DriverGames
   if (games == nullptr || games->game_lines.empty()) return false;
   SublistName& name = *made;
   if (!NameSublist(batch.names, batch.destination, driver, &name)) return false;
-  static std::string header;
+  std::string& header = batch.header;
   BuildHeader(header, driver, games, batch.listing->layout);
   // A sublist whose bytes stand already is left as it is, with its date.
   bool missing = false;
-  if (KnownMissing(batch, name) || !StandsAlready(name.file, header, games->game_lines, &missing)) {
+  if (KnownMissing(batch, name) || !StandsAlready(name.file, header, games->game_lines, batch.older, &missing)) {
     if (missing && !batch.folder_listed && ++batch.found_missing == kMissingBeforeListing) {
       ListDestinationFolder(batch);
     }

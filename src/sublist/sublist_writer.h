@@ -26,6 +26,10 @@ struct SublistBatch {
   const ListingIndex* listing = nullptr;
   NamesDatabase names;
   LineFile file;  // every sublist in turn, with one buffer for them all
+  // Kept between sublists so that their room is not asked for again: the
+  // header of the sublist in hand, and the bytes of the older one.
+  std::string header;
+  std::string older;
   // The names in the destination folder, listed once older sublists have
   // been found missing a few times (a batch of a first run): a sublist of a
   // name that was not there is then written without looking for an older
